@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test twice: a normal build
+# (build/) and an AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh build
+bash tools/setup.sh build-asan -DTT_SANITIZE=ON
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+status=0
+echo "=== normal build"
+ctest --test-dir build --output-on-failure -j 2 || status=1
+echo "=== sanitizer build"
+ctest --test-dir build-asan --output-on-failure -j 2 -LE nosan || status=1
+exit $status
