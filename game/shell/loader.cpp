@@ -1,0 +1,175 @@
+// Asset loading: sprite sheets and the font into the image table (with "-hd"/"-hd2" files for
+// larger windows), re-arming by p_Reload, and the staged loader that loads one asset per
+// update behind the animated loading screen.
+// Depends on: game/myapp.h, game/globals.h, graphics/graphics.h (ko_graphics_LoadImage2),
+// host/app.h (device size), game/shell/sound.cpp (p_LoadSFX, p_PlaySFX).
+//
+// Sections: loading one asset | the stage table | the loader | the loading screen
+#include "game/myapp.h"
+
+#include <cmath>
+
+#include "game/globals.h"
+#include "graphics/graphics.h"
+#include "host/app.h"
+
+// ================================================================ loading one asset
+
+namespace {
+
+const int kFontSlot = 90, kLogoSlot = 93, kLogoSound = 96;
+
+String ResolutionFileName(const String& name, int resMul) {
+    if (resMul == 2) return name + "-hd.png";
+    if (resMul == 4) return name + "-hd2.png";
+    return name + ".png";
+}
+
+}  // namespace
+
+int c_MyApp::p_LoadImg(int n, String name, int w, int h, int frames, int flags) {
+    if (n < 0 || n >= 100) return 0;
+    String file = ResolutionFileName(name, m_ResMul);
+    gc_assign(m_Images[n], static_cast<c_Image*>(nullptr));
+    gc_assign(m_Images[n], ko_graphics_LoadImage2(file, w * m_ResMul, h * m_ResMul, frames, flags));
+    m_ImgSize[3 * n] = w * m_ResMul;
+    m_ImgSize[3 * n + 1] = h * m_ResMul;
+    m_ImgSize[3 * n + 2] = frames;
+    return 0;
+}
+
+int c_MyApp::p_LoadImg(int n, String name, int w, int h) {
+    return p_LoadImg(n, name, w, h, 1, 1);
+}
+
+// A font sheet is 128 square cells of 16 virtual pixels; its metrics stay in virtual pixels.
+int c_MyApp::p_LoadFont(int n, String name, int advance, int lineHeight) {
+    if (n < 0 || n >= 100) return 0;
+    String file = ResolutionFileName(name, m_ResMul);
+    gc_assign(m_Images[n], ko_graphics_LoadImage2(file, 16 * m_ResMul, 16 * m_ResMul, 128, 1));
+    m_ImgSize[3 * n] = advance;
+    m_ImgSize[3 * n + 1] = lineHeight;
+    m_ImgSize[3 * n + 2] = 128;
+    m_FontImg = n;
+    return 0;
+}
+
+int c_MyApp::p_Reload() {
+    m_BackR = m_BackG = m_BackB = 0;
+    m_BackA = 1.0f;
+    p_ResolutionClass();
+    p_LoadImg(kLogoSlot, "common/StudioLogo", 256, 256);
+    p_LoadFont(kFontSlot, "fonts/glyphic", 7, 10);
+    m_LoadStep = 1;
+    return 0;
+}
+
+// ================================================================ the stage table
+
+namespace {
+
+enum StageKind { kImage, kFont, kSound };
+
+struct Stage {
+    StageKind kind;
+    int slot;          // image slot or sound number
+    const char* name;  // image file stem
+    int w, h, frames;  // frame size in virtual pixels (font: advance, line height)
+    int soundAfter;    // a sound to load after the image, or -1
+};
+
+// Stage k of the loader is entry k - 1.
+const Stage kStages[] = {
+    {kImage, 97, "common/icons", 32, 32, 16, kLogoSound},
+    {kImage, 95, "common/Buttons", 64, 64, 16, -1},
+    {kImage, 94, "common/dpad", 32, 32, 16, -1},
+    {kImage, kLogoSlot, "common/StudioLogo", 256, 256, 1, -1},
+    {kImage, 91, "common/Testcard_Circle", 256, 256, 1, -1},
+    {kFont, kFontSlot, "fonts/glyphic", 7, 10, 128, -1},
+    {kSound, 1, nullptr, 0, 0, 0, -1},
+    {kSound, 95, nullptr, 0, 0, 0, -1},
+    {kSound, 98, nullptr, 0, 0, 0, -1},
+    {kSound, 99, nullptr, 0, 0, 0, -1},
+    {kImage, 99, "menu", 256, 256, 4, -1},
+    {kImage, 98, "logo", 256, 128, 1, -1},
+    {kImage, 96, "parts", 8, 8, 256, -1},
+    {kImage, 80, "BadgesA", 64, 64, 64, -1},
+    {kImage, 1, "hopkin", 16, 16, 256, -1},
+    {kImage, 2, "gfx", 20, 20, 9, -1},
+    {kImage, 5, "heart", 32, 32, 1, -1},
+    {kSound, 2, nullptr, 0, 0, 0, -1},
+    {kSound, 3, nullptr, 0, 0, 0, -1},
+    {kSound, 5, nullptr, 0, 0, 0, -1},
+    {kSound, 12, nullptr, 0, 0, 0, -1},
+    {kSound, 4, nullptr, 0, 0, 0, -1},
+    {kSound, 6, nullptr, 0, 0, 0, -1},
+    {kSound, 13, nullptr, 0, 0, 0, -1},
+};
+const int kStageCount = sizeof(kStages) / sizeof(kStages[0]);
+
+}  // namespace
+
+// ================================================================ the loader
+
+int c_MyApp::p_Loader() {
+    p_ResolutionClass();
+    if (m_LoadStep >= 1 && m_LoadStep <= kStageCount) {
+        const Stage& stage = kStages[m_LoadStep - 1];
+        switch (stage.kind) {
+            case kImage:
+                p_LoadImg(stage.slot, stage.name, stage.w, stage.h, stage.frames, 1);
+                break;
+            case kFont:
+                p_LoadFont(stage.slot, stage.name, stage.w, stage.h);
+                break;
+            case kSound:
+                p_LoadSFX(stage.slot);
+                break;
+        }
+        if (stage.soundAfter >= 0) p_LoadSFX(stage.soundAfter);
+        // The studio sting plays the first time the logo is loaded in a run, never again.
+        if (stage.slot == kLogoSlot && stage.kind == kImage && m_LogoSoundPlayed == 0) {
+            p_PlaySFX(kLogoSound, 1.0f, 1.0f, 0);
+            m_LogoSoundPlayed = 1;
+        }
+        if (m_LoadStep > 0) ++m_LoadStep;
+    } else {
+        m_LoadStep = 0;
+    }
+    p_LoadingScreen();
+    return 0;
+}
+
+// ================================================================ the loading screen
+
+namespace {
+
+const float kDegToRad = 0.0174532924f;
+
+}  // namespace
+
+int c_MyApp::p_LoadingScreen() {
+    float w = jscrw, h = jscrh;
+    p_CLS2D(40, 40, 80, 1.0f);
+    int d = static_cast<int>(w < h ? w : h);
+    m_LoadSpin += 16;
+
+    // Two rings of eleven dots fading in, half a turn apart, around the disc and the logo.
+    auto ring = [&](float shade, float start) {
+        for (int i = 0; i <= 10; ++i) {
+            p_SetCol(shade, shade, shade, i / 10.0f);
+            double a = (start + 16 * i) * kDegToRad;
+            p_Oval(w / 2 + static_cast<float>(std::sin(a)) * d * 0.25f,
+                   h / 2 - static_cast<float>(std::cos(a)) * d * 0.25f, 8, 8);
+        }
+    };
+    ring(250, static_cast<float>(m_LoadSpin + 180));
+    p_SetCol(255, 255, 0, 0.8f);
+    p_Oval(w / 2, h / 2, d * 0.3f, d * 0.3f);
+    p_SetCol(250, 160, 60, 0.7f);
+    p_Rect(0, h * 0.4f, w, h * 0.2f);
+    p_ResetDraw();
+    p_DrawImg(kLogoSlot, w * 0.5f, h * 0.48f, 0);
+    ring(50, static_cast<float>(m_LoadSpin));
+    return 0;
+}
