@@ -1,0 +1,173 @@
+// Data paths, whole-file reading, the persisted state file and the local date: the file side of
+// KoGame. Depends on runtime/ (String, Array, gc_ext_malloced) and POSIX (fsync, rename).
+//
+// Sections: paths - files - state file - date
+#include "host/data.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "host/game_host.h"
+
+const char* const ko_host_StateFile = "./.vesperstate";
+const char* const ko_host_StateTempFile = "./.vesperstate.tmp";
+
+// ---------------------------------------------------------------------------------------------
+// Paths
+// ---------------------------------------------------------------------------------------------
+
+String ko_data_FixDataPath(String path) {
+    int colon = path.Find(":/");
+    if (colon != -1 && path.Find("/") == colon + 1) return path;
+    if (path.StartsWith("./") || path.StartsWith("/")) return path;
+    return String("vesper://data/") + path;
+}
+
+namespace {
+struct GameRoot {
+    const char* prefix;
+    const char* folder;
+};
+const GameRoot kGameRoots[] = {
+    {"vesper://data/", "./data/"},
+    {"vesper://internal/", "./internal/"},
+    {"vesper://external/", "./external/"},
+};
+}  // namespace
+
+String ko_host_GamePathToFilePath(String path) {
+    if (!path.StartsWith("vesper:")) return path;
+    for (const GameRoot& root : kGameRoots) {
+        String prefix(root.prefix);
+        if (path.StartsWith(prefix)) return String(root.folder) + path.Slice(prefix.Length());
+    }
+    return String();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+// ---------------------------------------------------------------------------------------------
+
+// Paths and modes are 16-bit text; the disk takes their UTF-8 form.
+FILE* KoGame::OpenFile(String path, String mode) {
+    String filePath = PathToFilePath(path);
+    if (filePath.Length() == 0) return nullptr;
+    return fopen(filePath.ToUtf8().c_str(), mode.ToUtf8().c_str());
+}
+
+// Reads in 4096-byte chunks until a short read, never asking for the size first, so any
+// readable stream works. The caller frees the block.
+unsigned char* KoGame::LoadData(String path, int* length) {
+    FILE* f = OpenFile(path, "rb");
+    if (!f) return nullptr;
+    const size_t kChunk = 4096;
+    unsigned char* data = nullptr;
+    size_t total = 0;
+    for (;;) {
+        unsigned char* grown = static_cast<unsigned char*>(realloc(data, total + kChunk));
+        if (!grown) {
+            free(data);
+            fclose(f);
+            return nullptr;
+        }
+        data = grown;
+        size_t n = fread(data + total, 1, kChunk, f);
+        total += n;
+        if (n < kChunk) break;
+    }
+    fclose(f);
+    // Shrink to the exact size (at least one byte, so an empty file is not mistaken for none).
+    unsigned char* exact = static_cast<unsigned char*>(realloc(data, total ? total : 1));
+    if (exact) data = exact;
+    *length = static_cast<int>(total);
+    gc_ext_malloced(static_cast<int>(total));
+    return data;
+}
+
+String KoGame::LoadString(String path) {
+    FILE* f = OpenFile(path, "rb");
+    if (!f) return String();
+    String text = String::Load(f);
+    fclose(f);
+    return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// State file
+// ---------------------------------------------------------------------------------------------
+
+std::string ko_host_EncodeStateText(const String& text) {
+    std::string bytes;
+    bytes.reserve(text.Length());
+    for (int i = 0; i < text.Length(); ++i) {
+        unsigned u = static_cast<unsigned>(text[i]);
+        if (u < 0x80) {
+            bytes += static_cast<char>(u);
+        } else if (u < 0x800) {
+            bytes += static_cast<char>(0xC0 | (u >> 6));
+            bytes += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xE0 | (u >> 12));
+            bytes += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+namespace {
+// Writes, flushes and syncs the whole record; false on any shortfall.
+bool WriteRecord(FILE* f, const std::string& bytes) {
+    if (!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) return false;
+    if (fflush(f) != 0) return false;
+    return fsync(fileno(f)) == 0;
+}
+
+// Makes the rename itself durable.
+void SyncWorkingDirectory() {
+    int dir = open(".", O_RDONLY | O_DIRECTORY);
+    if (dir < 0) return;
+    fsync(dir);
+    close(dir);
+}
+}  // namespace
+
+// The record is written beside the state file and renamed over it only once it is complete and
+// on disk, so a crash or a full disk mid-save leaves the previous record whole.
+// 0 saved; -1 the temporary file could not be created; -2 short write or failed rename.
+int KoGame::SaveState(String state) {
+    FILE* f = OpenFile(ko_host_StateTempFile, "wb");
+    if (!f) return -1;
+    bool written = WriteRecord(f, ko_host_EncodeStateText(state));
+    if (fclose(f) != 0) written = false;
+    if (!written || rename(ko_host_StateTempFile, ko_host_StateFile) != 0) {
+        remove(ko_host_StateTempFile);
+        return -2;
+    }
+    SyncWorkingDirectory();
+    return 0;
+}
+
+String KoGame::LoadState() {
+    return LoadString(ko_host_StateFile);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Date
+// ---------------------------------------------------------------------------------------------
+
+// Fills year, month, day, hour, minute, second and milliseconds (always 0), as many as fit.
+void KoGame::GetDate(Array<int> date) {
+    int n = date.Length();
+    if (n == 0) return;
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    const int fields[7] = {
+        local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
+    for (int i = 0; i < n && i < 7; ++i) date[i] = fields[i];
+}

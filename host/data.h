@@ -1,0 +1,23 @@
+// Game paths and disk paths: the data module's path normalisation, the host's mapping of
+// "vesper://" paths to folders under the working directory, and the state file's encoding.
+// KoGame's file and state operations (OpenFile, LoadData, SaveState, ...) are defined in
+// host/data.cpp beside these. Depends on runtime/.
+#pragma once
+
+#include <string>
+
+#include "runtime/runtime.h"
+
+// Where the state file and its temporary twin live (the working directory).
+extern const char* const ko_host_StateFile;
+extern const char* const ko_host_StateTempFile;
+
+// Gives a bare file name the "vesper://data/" prefix; paths with a scheme, "./" or "/" pass.
+String ko_data_FixDataPath(String path);
+
+// "vesper://data/x" -> "./data/x" (likewise internal/ and external/); other "vesper:" paths give
+// the empty string (no file); anything else is already a disk path.
+String ko_host_GamePathToFilePath(String path);
+
+// The state file's byte form: every 16-bit unit encoded on its own as 1 to 3 UTF-8 bytes.
+std::string ko_host_EncodeStateText(const String& text);

@@ -1,0 +1,117 @@
+// The host game object and the delegate interface through which the host calls the framework.
+// KoGame holds the game's flags (started, suspended, update rate) and turns every host event into
+// a guarded delegate call followed by one collection step. Window-system specialisations derive
+// from it (KoGlfwGame, KoHeadlessGame). Depends on runtime/ only.
+#pragma once
+
+#include <cstdio>
+
+#include "runtime/runtime.h"
+
+class KoDisplayMode;
+
+// Kinds of event passed through KeyEvent/MouseEvent/TouchEvent/MotionEvent.
+class c_KoGameEvent {
+   public:
+    enum {
+        KeyDown = 1,
+        KeyUp = 2,
+        KeyChar = 3,
+        MouseDown = 4,
+        MouseUp = 5,
+        MouseMove = 6,
+        TouchDown = 7,
+        TouchUp = 8,
+        TouchMove = 9,
+        MotionAccel = 10,
+    };
+};
+
+// What the host calls on the framework; every operation is a no-op here.
+class KoGameDelegate : public Object {
+   public:
+    virtual void StartGame() {}
+    virtual void SuspendGame() {}
+    virtual void ResumeGame() {}
+    virtual void UpdateGame() {}
+    virtual void RenderGame() {}
+    virtual void KeyEvent(int /*event*/, int /*data*/) {}
+    virtual void MouseEvent(int /*event*/, int /*data*/, float /*x*/, float /*y*/) {}
+    virtual void TouchEvent(int /*event*/, int /*data*/, float /*x*/, float /*y*/) {}
+    virtual void MotionEvent(int /*event*/, int /*data*/, float /*x*/, float /*y*/, float /*z*/) {}
+    virtual void DiscardGraphics() {}
+};
+
+class KoGame {
+   public:
+    KoGame();
+    virtual ~KoGame();
+
+    virtual void SetDelegate(KoGameDelegate* delegate);
+    virtual KoGameDelegate* Delegate();
+    virtual void SetKeyboardEnabled(bool enabled);
+    virtual bool KeyboardEnabled();
+    virtual void SetUpdateRate(int hertz);
+    virtual int UpdateRate();
+    virtual bool Started();
+    virtual bool Suspended();
+    virtual int Millisecs();
+    virtual void GetDate(Array<int> date);
+    virtual int SaveState(String state);
+    virtual String LoadState();
+    virtual String LoadString(String path);
+    virtual bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+                              Array<bool> buttons);
+    virtual void OpenUrl(String url);
+    virtual void SetMouseVisible(bool visible);
+    virtual int GetDeviceWidth();
+    virtual int GetDeviceHeight();
+    virtual void SetDeviceWindow(int width, int height, int flags);
+    virtual Array<KoDisplayMode*> GetDisplayModes();
+    virtual KoDisplayMode* GetDesktopMode();
+    virtual void SetSwapInterval(int interval);
+    virtual String PathToFilePath(String path);
+    virtual FILE* OpenFile(String path, String mode);
+    virtual unsigned char* LoadData(String path, int* length);
+    virtual unsigned char* LoadImageData(String path, int* width, int* height, int* depth);
+    virtual unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz);
+    virtual void Die(ThrowableObject* ex);
+    virtual void gc_collect();
+
+    // Guarded entry points: each checks its guard, calls the delegate with any escaping game
+    // exception turned into Die, then runs one collection step.
+    virtual void StartGame();
+    virtual void SuspendGame();
+    virtual void ResumeGame();
+    virtual void UpdateGame();
+    virtual void RenderGame();
+    virtual void KeyEvent(int event, int data);
+    virtual void MouseEvent(int event, int data, float x, float y);
+    virtual void TouchEvent(int event, int data, float x, float y);
+    virtual void MotionEvent(int event, int data, float x, float y, float z);
+    virtual void DiscardGraphics();
+
+   protected:
+    KoGameDelegate* delegate;
+    bool keyboardEnabled;
+    int updateRate;
+    bool started;
+    bool suspended;
+
+   private:
+    template <class Call>
+    void Deliver(Call call);
+};
+
+// The current host game (set by the KoGame constructor); the window-system callbacks reach
+// the game only through it.
+extern KoGame* ko_host_game;
+
+// The program's arguments, stored by the entry point and otherwise unused.
+extern int ko_host_argc;
+extern const char** ko_host_argv;
+
+// Graphics sequence number: 0 while no OpenGL context exists, raised by one every time the host
+// opens a window with a new context. Surfaces compare their own copy with it to know that their
+// texture has to be created again.
+extern int ko_graphics_seq;
