@@ -1,0 +1,86 @@
+// The audio device: 33 OpenAL channels (32 for effects, one for music), samples held as OpenAL
+// buffers, and the lazy deletion of buffers of discarded samples. The only file pair in the
+// game that talks to OpenAL; everything else reaches sound through gxtkAudio.
+// Depends on: runtime (Object, String, collector, koPrint), the host's LoadAudioData for
+// decoding files (audio/sound_data.h does the work), OpenAL Soft (in the .cpp only).
+#pragma once
+
+#include "runtime/runtime.h"
+
+class gxtkSample;
+
+constexpr int kAudioChannels = 33;  // 0..31 effects, 32 music
+constexpr int kEffectChannels = 32;
+constexpr int kMusicChannel = 32;
+
+// Channel states.
+constexpr int kChannelStopped = 0;
+constexpr int kChannelPlaying = 1;
+constexpr int kChannelPaused = 2;
+
+struct gxtkChannel {
+    unsigned int source;  // OpenAL source name, 0 until first needed
+    gxtkSample* sample;   // sample last started on the channel
+    int flags;            // as given when started; non-zero loops
+    int state;            // kChannelStopped, kChannelPlaying or kChannelPaused
+};
+
+class gxtkAudio : public Object {
+   public:
+    static gxtkAudio* audio;  // the one device, set by the constructor
+
+    void* alcDevice;   // ALCdevice*, null when no device could be opened
+    void* alcContext;  // ALCcontext*, null when no context could be made
+    gxtkChannel channels[kAudioChannels];
+
+    gxtkAudio();
+    void mark() override;
+
+    virtual int Suspend();
+    virtual int Resume();
+    virtual gxtkSample* LoadSample(String path);
+    virtual bool LoadSample__UNSAFE__(gxtkSample* sample, String path);
+    virtual int PlaySample(gxtkSample* sample, int channel, int flags);
+    virtual int StopChannel(int channel);
+    virtual int PauseChannel(int channel);
+    virtual int ResumeChannel(int channel);
+    virtual int ChannelState(int channel);
+    virtual int SetVolume(int channel, float volume);
+    virtual int SetPan(int channel, float pan);
+    virtual int SetRate(int channel, float rate);
+    virtual int PlayMusic(String path, int flags);
+    virtual int StopMusic();
+    virtual int PauseMusic();
+    virtual int ResumeMusic();
+    virtual int MusicState();
+    virtual int SetMusicVolume(float volume);
+
+    // Releases every source, the context and the device (pending buffers die with the device);
+    // afterwards the device is silent and every call stays safe. For an orderly exit and for
+    // tests that need the output finished.
+    void CloseDevice();
+
+    // How many discarded buffers still wait to be deleted (they are deleted once no source
+    // plays them any more).
+    static int PendingBufferDeletes();
+
+   private:
+    unsigned int ChannelSource(int channel);
+    unsigned int TakeStoppedSource();
+    void FlushDiscarded();
+    bool SourceStopped(unsigned int source) const;
+};
+
+class gxtkSample : public Object {
+   public:
+    unsigned int buffer;  // OpenAL buffer name, 0 when none
+    int generation;       // which opened device the buffer belongs to
+
+    gxtkSample();
+    explicit gxtkSample(unsigned int buffer);
+    ~gxtkSample() override;
+
+    void SetBuffer(unsigned int name);
+    // Hands the buffer to the discarded-buffer list; it is deleted once no source uses it.
+    int Discard();
+};

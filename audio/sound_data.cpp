@@ -1,0 +1,257 @@
+// Sound data loading: our own RIFF WAVE chunk reader and the Ogg Vorbis decoder loop over
+// stb_vorbis, both refusing malformed or hostile files with null rather than trusting sizes
+// that a file claims.
+// Depends on: audio/sound_data.h, runtime (String, gc_ext_malloced), stb_vorbis (declarations
+// only here; its body is compiled in audio/stb_vorbis_build.c).
+//
+// Sections: file helpers, WAV reader, Ogg Vorbis decoder, choosing a reader.
+#include "audio/sound_data.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "runtime/gc.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+// ============================================================================ file helpers
+namespace {
+
+// Bytes between the current position and the end of the file, or -1 when the file cannot be
+// measured (the host only ever hands us regular files, which can).
+long BytesToEnd(FILE* f) {
+    long here = ftell(f);
+    if (here < 0 || fseek(f, 0, SEEK_END) != 0) return -1;
+    long end = ftell(f);
+    if (fseek(f, here, SEEK_SET) != 0 || end < here) return -1;
+    return end - here;
+}
+
+bool ReadTag(FILE* f, const char* tag) {
+    char bytes[4];
+    return fread(bytes, 1, 4, f) == 4 && memcmp(bytes, tag, 4) == 0;
+}
+
+bool ReadU16(FILE* f, int* value) {
+    unsigned char b[2];
+    if (fread(b, 1, 2, f) != 2) return false;
+    *value = b[0] | (b[1] << 8);
+    return true;
+}
+
+// Moves `count` bytes ahead, failing (instead of seeking past the end) when the file is shorter.
+bool Skip(FILE* f, long count, long fileEnd) {
+    long here = ftell(f);
+    if (count < 0 || here < 0 || count > fileEnd - here) return false;
+    return fseek(f, count, SEEK_CUR) == 0;
+}
+
+}  // namespace
+
+int readInt(FILE* f) {
+    unsigned char b[4];
+    if (fread(b, 1, 4, f) != 4) return -1;
+    return static_cast<int>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                            (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+}
+
+// ============================================================================ WAV reader
+namespace {
+
+struct WavFormat {
+    int channels = 0;
+    int bytesPerSample = 0;
+    int hertz = 0;
+};
+
+// The fmt chunk: only uncompressed PCM, mono or stereo, 8 or 16 bits, a positive rate.
+bool ReadFmtChunk(FILE* f, long fileEnd, WavFormat* fmt) {
+    int size = readInt(f);
+    if (size < 16) return false;
+    int tag = 0, channels = 0, blockAlign = 0, bits = 0;
+    if (!ReadU16(f, &tag) || tag != 1) return false;
+    if (!ReadU16(f, &channels)) return false;
+    int hertz = readInt(f);
+    int byteRate = readInt(f);
+    (void)byteRate;
+    if (!ReadU16(f, &blockAlign) || !ReadU16(f, &bits)) return false;
+    if (!Skip(f, size - 16L, fileEnd)) return false;
+    if (channels != 1 && channels != 2) return false;
+    if (bits != 8 && bits != 16) return false;
+    if (hertz <= 0) return false;
+    fmt->channels = channels;
+    fmt->bytesPerSample = bits / 8;
+    fmt->hertz = hertz;
+    return true;
+}
+
+// The data chunk's size is checked against what the file still holds before anything is
+// allocated, so a lying header costs nothing.
+unsigned char* ReadDataChunk(FILE* f, long size, long fileEnd, const WavFormat& fmt, int* length) {
+    long frameBytes = fmt.channels * fmt.bytesPerSample;
+    long here = ftell(f);
+    if (size <= 0 || here < 0 || size > fileEnd - here) return nullptr;
+    long frames = size / frameBytes;
+    if (frames == 0) return nullptr;
+    unsigned char* data = static_cast<unsigned char*>(malloc(size));
+    if (!data) return nullptr;
+    if (fread(data, 1, size, f) != static_cast<size_t>(size)) {
+        free(data);
+        return nullptr;
+    }
+    *length = static_cast<int>(frames);
+    return data;
+}
+
+}  // namespace
+
+unsigned char* LoadWAV(FILE* f, int* length, int* channels, int* format, int* hertz) {
+    long left = BytesToEnd(f);
+    if (left < 0 || left > kMaxSoundFileBytes) return nullptr;
+    long fileEnd = ftell(f) + left;
+    // The RIFF size is not trusted; every later size is checked against the real file end.
+    if (!ReadTag(f, "RIFF") || !Skip(f, 4, fileEnd)) return nullptr;
+    if (!ReadTag(f, "WAVE") || !ReadTag(f, "fmt ")) return nullptr;
+    WavFormat fmt;
+    if (!ReadFmtChunk(f, fileEnd, &fmt)) return nullptr;
+    // Chunks before "data" (LIST, fact, ...) are skipped; sizes are taken exactly as stored.
+    for (;;) {
+        char id[4];
+        if (fread(id, 1, 4, f) != 4) return nullptr;
+        int size = readInt(f);
+        if (size < 0) return nullptr;
+        if (memcmp(id, "data", 4) == 0) {
+            unsigned char* data = ReadDataChunk(f, size, fileEnd, fmt, length);
+            if (!data) return nullptr;
+            *channels = fmt.channels;
+            *format = fmt.bytesPerSample;
+            *hertz = fmt.hertz;
+            return data;
+        }
+        if (!Skip(f, size, fileEnd)) return nullptr;
+    }
+}
+
+// ============================================================================ Ogg Vorbis decoder
+namespace {
+
+// Decodes every frame of an open stream into one growing block of 16-bit samples; null when
+// the stream fails mid-way or runs past the length limit.
+short* DecodeAllFrames(stb_vorbis* v, int c, long long maxSamples, long long* total) {
+    long long capacity = c * 4096LL;
+    short* buffer = static_cast<short*>(malloc(capacity * sizeof(short)));
+    *total = 0;
+    while (buffer) {
+        int frames = stb_vorbis_get_frame_short_interleaved(v, c, buffer + *total,
+                                                            static_cast<int>(capacity - *total));
+        if (frames == 0) break;
+        *total += static_cast<long long>(frames) * c;
+        if (*total > maxSamples) break;
+        if (capacity < c * 4096LL + *total) {
+            capacity *= 2;
+            short* grown = static_cast<short*>(realloc(buffer, capacity * sizeof(short)));
+            if (!grown) free(buffer);
+            buffer = grown;
+        }
+    }
+    int error = stb_vorbis_get_error(v);
+    bool failed = (error != VORBIS__no_error && error != VORBIS_need_more_data);
+    if (buffer && (failed || *total == 0 || *total > maxSamples)) {
+        free(buffer);
+        buffer = nullptr;
+    }
+    return buffer;
+}
+
+// A whole stream ends with the page that closes it (end-of-stream flag), reaching exactly to
+// the end of the file; a file cut anywhere short of that is refused. The page is looked for
+// within the largest size a page can have.
+bool EndsWithClosingPage(FILE* f, long size) {
+    const long kMaxPage = 27 + 255 + 255 * 255;
+    long tail = size < kMaxPage ? size : kMaxPage;
+    long start = ftell(f);
+    if (tail < 27 || start < 0 || fseek(f, start + size - tail, SEEK_SET) != 0) return false;
+    std::vector<unsigned char> bytes(tail);
+    bool read = fread(bytes.data(), 1, tail, f) == static_cast<size_t>(tail);
+    if (fseek(f, start, SEEK_SET) != 0 || !read) return false;
+    for (long at = tail - 27; at >= 0; --at) {
+        if (memcmp(&bytes[at], "OggS", 4) != 0 || !(bytes[at + 5] & 0x04)) continue;
+        long segments = bytes[at + 26];
+        long end = at + 27 + segments;
+        if (end > tail) continue;
+        for (long i = 0; i < segments; ++i) end += bytes[at + 27 + i];
+        if (end == tail) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+unsigned char* LoadOGG(FILE* f, int* length, int* channels, int* format, int* hertz) {
+    long left = BytesToEnd(f);
+    if (left < 0 || left > kMaxSoundFileBytes || !EndsWithClosingPage(f, left)) return nullptr;
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_file(f, 0, &error, nullptr);
+    if (!v) return nullptr;
+    stb_vorbis_info info = stb_vorbis_get_info(v);
+    int c = info.channels;
+    int rate = static_cast<int>(info.sample_rate);
+    short* samples = nullptr;
+    long long total = 0;
+    if ((c == 1 || c == 2) && rate >= kMinOggHertz && rate <= kMaxOggHertz) {
+        samples = DecodeAllFrames(v, c, static_cast<long long>(kMaxOggSeconds) * rate * c, &total);
+    }
+    stb_vorbis_close(v);
+    if (!samples) return nullptr;
+    short* fitted = static_cast<short*>(realloc(samples, total * sizeof(short)));
+    if (fitted) samples = fitted;
+    *length = static_cast<int>(total / c);
+    *channels = c;
+    *format = 2;
+    *hertz = rate;
+    return reinterpret_cast<unsigned char*>(samples);
+}
+
+// ============================================================================ choosing a reader
+SoundFileKind SoundFileKindOf(const String& path) {
+    int n = path.Length();
+    if (n < 4) return SoundFileKind::kUnknown;
+    char ext[5] = {0};
+    for (int i = 0; i < 4; ++i) {
+        int ch = path[n - 4 + i];
+        if (ch > 0x7f) return SoundFileKind::kUnknown;
+        ext[i] = static_cast<char>((ch >= 'A' && ch <= 'Z') ? ch - 'A' + 'a' : ch);
+    }
+    if (strcmp(ext, ".wav") == 0) return SoundFileKind::kWav;
+    if (strcmp(ext, ".ogg") == 0) return SoundFileKind::kOgg;
+    return SoundFileKind::kUnknown;
+}
+
+unsigned char* ko_audio_LoadAudioFile(FILE* f, const String& path, int* length, int* channels, int* format,
+                                      int* hertz) {
+    if (!f) return nullptr;
+    unsigned char* data = nullptr;
+    switch (SoundFileKindOf(path)) {
+        case SoundFileKind::kWav:
+            data = LoadWAV(f, length, channels, format, hertz);
+            break;
+        case SoundFileKind::kOgg:
+            data = LoadOGG(f, length, channels, format, hertz);
+            break;
+        case SoundFileKind::kUnknown:
+            break;
+    }
+    if (data) gc_ext_malloced(*length * *channels * *format);
+    return data;
+}
+
+unsigned char* ko_audio_LoadAudioPath(const char* path, int* length, int* channels, int* format, int* hertz) {
+    FILE* f = fopen(path, "rb");
+    if (!f) return nullptr;
+    unsigned char* data = ko_audio_LoadAudioFile(f, String(path), length, channels, format, hertz);
+    fclose(f);
+    return data;
+}

@@ -1,0 +1,35 @@
+/* stb_vorbis build: compiles Debian's single-file Ogg Vorbis decoder (libstb-dev's
+ * <stb/stb_vorbis.h>, declarations and body in one file) into ko_audio, so the decoder runs
+ * with our limits and under our sanitizer builds instead of as a prebuilt shared library.
+ * Depends on: libstb-dev's header only.
+ *
+ * Limits set here:
+ *  - at most two channels: streams with more are refused when they are opened, before the
+ *    decoder allocates per-channel state;
+ *  - every heap block the decoder asks for goes through tt_vorbis_malloc, which refuses blocks
+ *    no real music file needs, so a header that claims a huge table fails instead of taking
+ *    the memory;
+ *  - no push-data interface (the game reads whole files).
+ */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <math.h>
+#include <assert.h>
+#include <limits.h>
+#include <alloca.h>
+
+#define STB_VORBIS_MAX_CHANNELS 2
+#define STB_VORBIS_NO_PUSHDATA_API
+
+/* Largest single block the decoder may take; real streams need well under 1 MiB. */
+#define TT_VORBIS_MAX_BLOCK (16 * 1024 * 1024)
+
+static void* tt_vorbis_malloc(long long size) {
+    if (size <= 0 || size > TT_VORBIS_MAX_BLOCK) return NULL;
+    return malloc((size_t)size);
+}
+
+#define malloc(size) tt_vorbis_malloc((long long)(size))
+
+#include <stb/stb_vorbis.h>
