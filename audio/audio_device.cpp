@@ -2,7 +2,8 @@
 // pausing, Suspend/Resume, music on the last channel and the deferred deletion of buffers.
 // When no device or context can be had the game runs on silently: every OpenAL call below is
 // then a harmless no-op and every query reads "stopped".
-// Depends on: audio/audio_device.h, audio/sound_data.h (decoding), runtime, OpenAL Soft.
+// Depends on: audio/audio_device.h, host/game_host.h (the host game decodes files), runtime,
+// OpenAL Soft.
 //
 // Sections: helpers, samples, construction and marking, loading, channels, music, teardown.
 #include "audio/audio_device.h"
@@ -14,7 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "audio/sound_data.h"
+#include "host/game_host.h"
 
 // ============================================================================ helpers
 namespace {
@@ -61,8 +62,10 @@ ALint SourceState(ALuint source) {
     return state;
 }
 
+// The host game opens and decodes sound files; with no host there is nothing to load.
 unsigned char* AskHostForAudioData(String path, int* length, int* channels, int* format, int* hertz) {
-    return ko_audio_LoadAudioPath(path.ToUtf8().c_str(), length, channels, format, hertz);
+    if (!ko_host_game) return nullptr;
+    return ko_host_game->LoadAudioData(path, length, channels, format, hertz);
 }
 
 }  // namespace

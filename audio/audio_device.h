@@ -1,8 +1,8 @@
 // The audio device: 33 OpenAL channels (32 for effects, one for music), samples held as OpenAL
 // buffers, and the lazy deletion of buffers of discarded samples. The only file pair in the
 // game that talks to OpenAL; everything else reaches sound through gxtkAudio.
-// Depends on: runtime (Object, String, collector, koPrint), the host's LoadAudioData for
-// decoding files (audio/sound_data.h does the work), OpenAL Soft (in the .cpp only).
+// Depends on: runtime (Object, String, collector, koPrint), the host game's LoadAudioData for
+// decoding files (which hands them to audio/sound_data.h), OpenAL Soft (in the .cpp only).
 #pragma once
 
 #include "runtime/runtime.h"

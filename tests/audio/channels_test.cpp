@@ -1,0 +1,209 @@
+// Channel logic of the audio device on OpenAL Soft's null backend (which mixes in real time but
+// plays nowhere), limited to four sources so that running out is quick to reach: state
+// changes, looping, taking a stopped channel's source, lazy buffer deletion, music on the last
+// channel, the samples the device keeps alive, and the audio module's calls.
+// Depends on: audio/audio_device.h, audio/audio.h, tests/audio support, runtime, gtest.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "audio/audio.h"
+#include "audio/audio_device.h"
+#include "tests/audio/audio_test_support.h"
+#include "tests/audio/ogg_writer.h"
+#include "tests/audio/test_host.h"
+
+namespace {
+
+SoundFileHost* host;
+std::string shortWav, longWav, musicOgg;
+
+class Channels : public ::testing::Test {
+   protected:
+    static void SetUpTestSuite() {
+        UseOpenAlConfig("[general]\ndrivers=null\nsources=4\n");
+        host = new SoundFileHost;
+        shortWav = TempPath("short.wav");  // 40 ms
+        longWav = TempPath("long.wav");    // 5 s
+        musicOgg = TempPath("music.ogg");  // 0.5 s
+        WriteFile(shortWav, WavBytes(Tone(882, 1, 440, 22050, 8000), 1, 22050));
+        WriteFile(longWav, WavBytes(Tone(5 * 22050, 1, 440, 22050, 8000), 1, 22050));
+        WriteOggFile(musicOgg, std::vector<float>(2 * 11025, 0.2f), 2, 22050);
+    }
+    static void TearDownTestSuite() {
+        for (const std::string& p : {shortWav, longWav, musicOgg}) unlink(p.c_str());
+    }
+    void SetUp() override {
+        audio = new gxtkAudio;
+        ko_audio_SetAudioDevice(audio);  // a root, so the collector keeps the device
+        shortSample = audio->LoadSample(shortWav.c_str());
+        longSample = audio->LoadSample(longWav.c_str());
+        ASSERT_NE(shortSample, nullptr);
+        ASSERT_NE(longSample, nullptr);
+    }
+    void TearDown() override {
+        audio->CloseDevice();
+        ko_audio_SetAudioDevice(nullptr);
+    }
+
+    // Waits (up to a generous bound) until `channel` reads stopped, as a finished one-shot does.
+    bool WaitUntilStopped(int channel) {
+        for (int i = 0; i < 500; ++i) {
+            if (audio->ChannelState(channel) == kChannelStopped) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    gxtkAudio* audio = nullptr;
+    gxtkSample* shortSample = nullptr;
+    gxtkSample* longSample = nullptr;
+};
+
+TEST_F(Channels, PlayPauseResumeStop) {
+    EXPECT_NE(audio->channels[kMusicChannel].source, 0u) << "the music channel's source is made at once";
+    EXPECT_EQ(audio->PlaySample(longSample, 5, 0), 0);
+    EXPECT_EQ(audio->ChannelState(5), kChannelPlaying);
+    audio->PauseChannel(5);
+    EXPECT_EQ(audio->ChannelState(5), kChannelPaused);
+    audio->PauseChannel(5);
+    EXPECT_EQ(audio->ChannelState(5), kChannelPaused);
+    audio->ResumeChannel(5);
+    EXPECT_EQ(audio->ChannelState(5), kChannelPlaying);
+    unsigned int source = audio->channels[5].source;
+    EXPECT_EQ(audio->PlaySample(longSample, 5, 0), 0) << "replaying uses the same source";
+    EXPECT_EQ(audio->channels[5].source, source);
+    audio->StopChannel(5);
+    EXPECT_EQ(audio->ChannelState(5), kChannelStopped);
+    audio->ResumeChannel(5);
+    EXPECT_EQ(audio->ChannelState(5), kChannelStopped) << "resume only wakes a paused channel";
+}
+
+TEST_F(Channels, FinishedOneShotIsNoticedLazilyAndLoopsKeepGoing) {
+    // Channels 3 and 4 start the same one-shot together; 6 loops it (any non-zero flags).
+    audio->PlaySample(shortSample, 3, 0);
+    audio->PlaySample(shortSample, 6, 2);
+    audio->PlaySample(shortSample, 4, 0);
+    EXPECT_EQ(audio->channels[3].state, kChannelPlaying);
+    ASSERT_TRUE(WaitUntilStopped(4));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(audio->channels[3].state, kChannelPlaying) << "nobody has looked yet";
+    audio->PauseChannel(3);
+    EXPECT_EQ(audio->ChannelState(3), kChannelStopped) << "pausing a finished sound stops it";
+    audio->ResumeChannel(3);
+    EXPECT_EQ(audio->ChannelState(3), kChannelStopped);
+    EXPECT_EQ(audio->ChannelState(6), kChannelPlaying) << "the looping copy is still going";
+}
+
+TEST_F(Channels, StoppedChannelGivesUpItsSourceWhenSourcesRunOut) {
+    // Four sources: music has one, effects 0..2 take the other three.
+    for (int ch = 0; ch < 3; ++ch) ASSERT_EQ(audio->PlaySample(longSample, ch, 0), 0);
+    EXPECT_EQ(audio->PlaySample(shortSample, 10, 0), -1) << "no source and none stopped";
+    EXPECT_EQ(audio->ChannelState(10), kChannelStopped);
+    audio->SetVolume(11, 0.5f);  // no source to be had: harmless
+    audio->StopChannel(1);
+    unsigned int freed = audio->channels[1].source;
+    EXPECT_EQ(audio->PlaySample(shortSample, 10, 0), 0);
+    EXPECT_EQ(audio->channels[10].source, freed);
+    EXPECT_EQ(audio->channels[1].source, 0u);
+    EXPECT_EQ(audio->PlaySample(shortSample, 1, 0), -1) << "channel 1 lost its source; all others sound";
+}
+
+TEST_F(Channels, DiscardedBufferIsDeletedOnlyOnceItsSourceStops) {
+    gxtkSample* other = audio->LoadSample(shortWav.c_str());
+    audio->PlaySample(longSample, 0, 1);
+    longSample->Discard();
+    EXPECT_EQ(longSample->buffer, 0u);
+    EXPECT_EQ(gxtkAudio::PendingBufferDeletes(), 1);
+    audio->PlaySample(other, 1, 0);  // flushes: the buffer still sounds on channel 0
+    EXPECT_EQ(gxtkAudio::PendingBufferDeletes(), 1);
+    EXPECT_EQ(audio->ChannelState(0), kChannelPlaying);
+    audio->StopChannel(0);
+    audio->PlaySample(other, 1, 0);
+    EXPECT_EQ(gxtkAudio::PendingBufferDeletes(), 0);
+
+    // The same for a one-shot that ran out and whose channel was already seen stopped.
+    audio->PlaySample(shortSample, 2, 0);
+    shortSample->Discard();
+    ASSERT_TRUE(WaitUntilStopped(2));
+    EXPECT_NE(audio->LoadSample(shortWav.c_str()), nullptr);  // loading flushes too
+    EXPECT_EQ(gxtkAudio::PendingBufferDeletes(), 0);
+}
+
+TEST_F(Channels, MusicPlaysOnTheLastChannel) {
+    std::string missing = TempPath("missing.ogg");
+    EXPECT_EQ(audio->PlayMusic(missing.c_str(), 0), -1);
+    EXPECT_EQ(audio->MusicState(), kChannelStopped);
+    ASSERT_EQ(audio->PlayMusic(musicOgg.c_str(), 1), 0);
+    EXPECT_EQ(audio->MusicState(), kChannelPlaying);
+    EXPECT_EQ(audio->channels[kMusicChannel].flags, 1);
+    audio->PauseMusic();
+    EXPECT_EQ(audio->MusicState(), kChannelPaused);
+    audio->ResumeMusic();
+    EXPECT_EQ(audio->MusicState(), kChannelPlaying);
+    audio->SetMusicVolume(0.5f);
+    // A failing new track still stops the old one first.
+    EXPECT_EQ(audio->PlayMusic(missing.c_str(), 1), -1);
+    EXPECT_EQ(audio->MusicState(), kChannelStopped);
+}
+
+TEST_F(Channels, SoundingSamplesSurviveCollectionAndSilentOnesGo) {
+    // Samples that only a channel holds: one looping, one stopped.
+    gxtkSample* looping = audio->LoadSample(shortWav.c_str());
+    gxtkSample* stopped = audio->LoadSample(shortWav.c_str());
+    audio->PlaySample(looping, 7, 1);
+    audio->PlaySample(stopped, 8, 1);
+    audio->StopChannel(8);
+    shortSample = longSample = nullptr;
+    gc_collect_full();
+    gc_collect_full();
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 2000; ++i) new Object;  // later allocations destroy the dead
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("Discarding sample"), std::string::npos);
+    EXPECT_NE(looping->buffer, 0u) << "the looping sample is alive";
+    EXPECT_EQ(audio->ChannelState(7), kChannelPlaying);
+    EXPECT_GE(gxtkAudio::PendingBufferDeletes(), 1) << "the stopped ones' buffers wait for a flush";
+    audio->PlaySample(looping, 7, 1);
+    EXPECT_EQ(gxtkAudio::PendingBufferDeletes(), 0);
+}
+
+TEST_F(Channels, OutOfRangeChannelsAndNullSamplesAreRefused) {
+    for (int ch : {-1, kAudioChannels, 1000}) {
+        EXPECT_EQ(audio->PlaySample(shortSample, ch, 0), -1);
+        EXPECT_EQ(audio->ChannelState(ch), kChannelStopped);
+        audio->StopChannel(ch);
+        audio->PauseChannel(ch);
+        audio->ResumeChannel(ch);
+        audio->SetVolume(ch, 1);
+        audio->SetPan(ch, 1);
+        audio->SetRate(ch, 1);
+    }
+    EXPECT_EQ(audio->PlaySample(nullptr, 0, 0), -1);
+}
+
+TEST_F(Channels, ModuleCallsGoThroughTheDevice) {
+    EXPECT_EQ(ko_audio_PlaySound(nullptr, 0, 0), 0);
+    EXPECT_EQ(ko_audio_PlaySound((new c_Sound)->m_new2(), 0, 0), 0);
+    EXPECT_EQ(audio->ChannelState(0), kChannelStopped);
+    EXPECT_EQ(ko_audio_LoadSound(TempPath("missing.wav").c_str()), nullptr);
+    c_Sound* sound = ko_audio_LoadSound(shortWav.c_str());
+    ASSERT_NE(sound, nullptr);
+    ko_audio_PlaySound(sound, 9, 1);
+    EXPECT_EQ(audio->ChannelState(9), kChannelPlaying);
+    EXPECT_EQ(audio->channels[9].sample, sound->m_sample);
+    ko_audio_StopChannel(9);
+    EXPECT_EQ(audio->ChannelState(9), kChannelStopped);
+    EXPECT_EQ(ko_audio_PlayMusic(musicOgg.c_str(), 0), 0);
+    ko_audio_PauseMusic();
+    EXPECT_EQ(audio->MusicState(), kChannelPaused);
+    ko_audio_ResumeMusic();
+    EXPECT_EQ(audio->MusicState(), kChannelPlaying);
+    ko_audio_StopMusic();
+    EXPECT_EQ(audio->MusicState(), kChannelStopped);
+    EXPECT_EQ(ko_audio_PlayMusic(TempPath("missing.ogg").c_str(), 0), -1);
+}
+
+}  // namespace
