@@ -24,6 +24,12 @@ const double kPi = std::acos(-1.0);
 std::string capturePath;
 SoundFileHost* host;
 
+int Peak(const std::vector<int16_t>& samples) {
+    int peak = 0;
+    for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak;
+}
+
 void Sleep(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
@@ -140,9 +146,7 @@ TEST_F(Playback, ReplayingAChannelRestartsTheSound) {
     Capture c = Finish();
     // Restarted: heard for longer than the sound itself, and never two copies at once.
     EXPECT_GT(c.SoundingSeconds(), 1.12);
-    int peak = 0;
-    for (int16_t s : c.left) peak = std::max(peak, std::abs(static_cast<int>(s)));
-    EXPECT_LT(peak, kAmplitude);
+    EXPECT_LT(Peak(c.left), kAmplitude);
 }
 
 TEST_F(Playback, MusicFromAnOggFilePlaysOnTheMusicChannel) {
@@ -170,10 +174,10 @@ TEST_F(Playback, VolumeSetBeforePlayingApplies) {
         Sleep(0.4);
         Capture c = Finish();
         audio = nullptr;
-        level[quiet] = c.LeftLevel(0, c.Seconds());
+        level[quiet] = Peak(c.left);
     }
-    EXPECT_GT(level[0], 500);
-    EXPECT_NEAR(level[1] / level[0], 0.25, 0.03);
+    EXPECT_GT(level[0], 2000);
+    EXPECT_NEAR(level[1] / level[0], 0.25, 0.02);
 }
 
 }  // namespace
