@@ -1,0 +1,94 @@
+// renderer.h: gxtkGraphics, the drawing device. Every primitive becomes vertices in one
+// client-side batch of 1024 vertices, transformed on the CPU by the current 2x3 matrix and
+// coloured with the current premultiplied colour; the batch goes to fixed-function OpenGL in one
+// draw call when its kind or texture changes, when it is full, and at the end of the frame.
+// Depends on: runtime (Object, String, Array), surface.h; OpenGL only through gl_calls.h.
+#pragma once
+
+#include "graphics/surface.h"
+#include "runtime/runtime.h"
+
+// One batch vertex, used directly as the interleaved GL client arrays (20 bytes).
+struct gxtkVertex {
+    float x, y;      // window pixels, after the matrix
+    float u, v;      // texture coordinates (textured primitives only)
+    unsigned color;  // premultiplied R, G, B, A bytes in memory order
+};
+static_assert(sizeof(gxtkVertex) == 20, "the batch vertex is 20 tightly packed bytes");
+
+class gxtkGraphics : public Object {
+   public:
+    static constexpr int kMaxVertices = 1024;
+    static constexpr int kMaxQuads = kMaxVertices / 4;
+
+    int width = 0;  // window size in pixels
+    int height = 0;
+    unsigned color = 0;  // packed premultiplied colour of new vertices
+    float r = 0, g = 0, b = 0;
+    float alpha = 0;
+    float ix = 1, iy = 0, jx = 0, jy = 1, tx = 0, ty = 0;
+    bool tformed = false;
+    gxtkVertex vertices[kMaxVertices];
+    unsigned short quadIndices[kMaxQuads * 6];
+    int primType = 0;  // vertices per primitive of the batch
+    int vertCount = 0;
+    gxtkSurface* primSurf = nullptr;
+
+    gxtkGraphics();
+    void mark() override;
+
+    virtual int Width() { return width; }
+    virtual int Height() { return height; }
+    virtual int BeginRender();
+    virtual void EndRender() { Flush(); }
+    virtual void DiscardGraphics() {}
+    virtual gxtkSurface* LoadSurface(String path);
+    virtual gxtkSurface* CreateSurface(int w, int h);
+    virtual bool LoadSurface__UNSAFE__(gxtkSurface* surface, String path);
+    virtual int Cls(float red, float green, float blue);
+    virtual int SetAlpha(float a);
+    virtual int SetColor(float red, float green, float blue);
+    virtual int SetBlend(int mode);
+    virtual int SetScissor(int x, int y, int w, int h);
+    virtual int SetMatrix(float ix, float iy, float jx, float jy, float tx, float ty);
+    virtual int DrawPoint(float x, float y);
+    virtual int DrawRect(float x, float y, float w, float h);
+    virtual int DrawLine(float x1, float y1, float x2, float y2);
+    virtual int DrawOval(float x, float y, float w, float h);
+    virtual int DrawPoly(Array<float> xy);
+    virtual int DrawPoly2(Array<float> xyuv, gxtkSurface* surface, int srcx, int srcy);
+    virtual int DrawSurface(gxtkSurface* surface, float x, float y);
+    virtual int DrawSurface2(gxtkSurface* surface, float x, float y, int srcx, int srcy, int srcw, int srch);
+    virtual int ReadPixels(Array<int> pixels, int x, int y, int w, int h, int offset, int pitch);
+    virtual int WritePixels2(gxtkSurface* surface, Array<int> pixels, int x, int y, int w, int h, int offset,
+                             int pitch);
+
+    // Reserves `count` vertices of a primitive of kind `type` (vertices per primitive) with
+    // texture `surface` (null: untextured), flushing first when they cannot join the batch.
+    gxtkVertex* Begin(int type, int count, gxtkSurface* surface) {
+        if (primType != type || primSurf != surface || vertCount + count > kMaxVertices) {
+            if (vertCount) Flush();
+            primType = type;
+            primSurf = surface;
+        }
+        gxtkVertex* v = vertices + vertCount;
+        vertCount += count;
+        return v;
+    }
+    void Flush();
+
+   private:
+    void UpdateColor();
+    void SetPoint(gxtkVertex* v, float x, float y) const {
+        if (tformed) {
+            v->x = ix * x + jx * y + tx;
+            v->y = iy * x + jy * y + ty;
+        } else {
+            v->x = x;
+            v->y = y;
+        }
+        v->color = color;
+    }
+    void AddQuad(gxtkSurface* surface, float x, float y, float w, float h, float u0, float v0, float u1,
+                 float v1);
+};
