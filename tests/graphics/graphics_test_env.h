@@ -1,0 +1,131 @@
+// graphics_test_env.h: what the graphics tests share: a host game that reports a window size and
+// loads image files the way the desktop host does, a real GLFW window with a fresh OpenGL context
+// (opened directly by the test, as the desktop host would), fixture images under ./data, and
+// read-back helpers.
+// Depends on: graphics/, host/game_host.h, GLFW 3 (tests only), test_png.h.
+#pragma once
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/gl_calls.h"
+#include "graphics/graphics.h"
+#include "graphics/image_file.h"
+#include "host/data.h"
+#include "host/game_host.h"
+#include "tests/graphics/test_png.h"
+
+namespace gfxtest {
+
+// The host side the graphics module talks to: a fixed device size and real file loading.
+class TestGame : public KoGame {
+   public:
+    int width = 64, height = 64;
+    int GetDeviceWidth() override { return width; }
+    int GetDeviceHeight() override { return height; }
+    unsigned char* LoadImageData(String path, int* w, int* h, int* depth) override {
+        FILE* f = OpenFile(path, "rb");
+        if (!f) return nullptr;
+        unsigned char* pixels = koDecodeImageFile(f, w, h, depth);
+        fclose(f);
+        return pixels;
+    }
+    String PathToFilePath(String path) override { return ko_host_GamePathToFilePath(path); }
+};
+
+inline TestGame* Game() {
+    static TestGame* game = new TestGame();
+    return game;
+}
+
+// Sets the window size the renderer and the module see.
+inline void SetDeviceSize(int w, int h) {
+    Game()->width = w;
+    Game()->height = h;
+}
+
+// A real window with its own OpenGL context; each one counts as a new context for the surfaces.
+class Window {
+   public:
+    bool Open(int w, int h) {
+        Close();
+        if (!glfwInit()) return false;
+        glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+        window = glfwCreateWindow(w, h, "graphics test", nullptr, nullptr);
+        if (!window) return false;
+        glfwMakeContextCurrent(window);
+        glfwSwapInterval(0);
+        ++ko_graphics_seq;
+        SetDeviceSize(w, h);
+        return true;
+    }
+    void Close() {
+        if (window) glfwDestroyWindow(window);
+        window = nullptr;
+    }
+    ~Window() { Close(); }
+
+   private:
+    GLFWwindow* window = nullptr;
+};
+
+// Writes an image file under ./data (where game paths point) and returns its game-side name.
+inline String WriteImage(const std::string& name, int w, int h, int channels,
+                         const std::vector<uint8_t>& px) {
+    mkdir("data", 0755);
+    testpng::Write("data/" + name, w, h, channels, px);
+    return String(name.c_str());
+}
+
+// Writes an image file under ./data and loads it straight into a surface (null when broken).
+inline gxtkSurface* LoadFixture(gxtkGraphics* dev, const std::string& name, int w, int h, int channels,
+                                const std::vector<uint8_t>& px) {
+    return dev->LoadSurface(ko_data_FixDataPath(WriteImage(name, w, h, channels, px)));
+}
+
+// One renderer + graphics module, set up as at game start.
+inline gxtkGraphics* StartGraphics() {
+    Game();
+    ko_graphics_Init();
+    gxtkGraphics* dev = new gxtkGraphics();
+    ko_graphics_SetGraphicsDevice(dev);
+    return dev;
+}
+
+// Begins a frame on the renderer and the module.
+inline void BeginFrame(gxtkGraphics* dev) {
+    dev->BeginRender();
+    ko_graphics_BeginRender();
+}
+
+inline void EndFrame(gxtkGraphics* dev) {
+    dev->EndRender();
+    ko_graphics_EndRender();
+}
+
+// The whole window read back, ARGB per pixel, row 0 at the top.
+struct Pixels {
+    int w = 0, h = 0;
+    Array<int> argb;
+    unsigned At(int x, int y) const { return (unsigned)argb[y * w + x]; }
+    unsigned Rgb(int x, int y) const { return At(x, y) & 0xFFFFFFu; }
+};
+
+inline Pixels ReadAll(gxtkGraphics* dev) {
+    Pixels p;
+    p.w = dev->Width();
+    p.h = dev->Height();
+    p.argb = Array<int>(p.w * p.h);
+    dev->ReadPixels(p.argb, 0, 0, p.w, p.h, 0, p.w);
+    return p;
+}
+
+inline unsigned Rgb(unsigned r, unsigned g, unsigned b) {
+    return r << 16 | g << 8 | b;
+}
+
+}  // namespace gfxtest
