@@ -1,0 +1,172 @@
+// synth.cpp: oscillators, envelopes and mixing of the chip synthesizer. Depends on synth.h.
+//
+// Sections: oscillators | envelope | mixing
+#include "tools/datagen/synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace datagen {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// ---------------------------------------------------------------- oscillators
+
+// PolyBLEP step correction: rounds a hard edge over one sample on each side so squares keep
+// their chip bite without the fizz of aliasing.
+double PolyBlep(double t, double dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.0;
+    }
+    if (t > 1.0 - dt) {
+        t = (t - 1.0) / dt;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
+double SquareAt(double phase, double dt, double duty) {
+    double v = phase < duty ? 1.0 : -1.0;
+    v += PolyBlep(phase, dt);
+    double p2 = phase - duty;
+    if (p2 < 0) p2 += 1.0;
+    v -= PolyBlep(p2, dt);
+    return v;
+}
+
+double TriangleAt(double phase) {
+    return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
+}
+
+// A 15-bit shift register, stepped at the tone's frequency: the hiss of an old sound chip.
+struct NoiseSource {
+    uint32_t reg = 0x4a3f;
+    double value = 1.0;
+    double Step() {
+        uint32_t bit = (reg ^ (reg >> 1)) & 1u;
+        reg = (reg >> 1) | (bit << 14);
+        value = (reg & 1u) ? 1.0 : -1.0;
+        return value;
+    }
+};
+
+// ---------------------------------------------------------------- envelope
+
+double Envelope(const Tone& t, double time) {
+    if (time < 0 || time >= t.length) return 0.0;
+    double a = std::max(t.attack, 0.001);
+    double level;
+    if (time < a)
+        level = time / a;
+    else if (time < a + t.decay)
+        level = 1.0 - (1.0 - t.sustain) * (time - a) / t.decay;
+    else
+        level = t.sustain;
+    double r = std::max(t.release, 0.002);
+    double left = t.length - time;
+    if (left < r) level *= left / r;
+    return level;
+}
+
+}  // namespace
+
+double NoteHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
+
+// ---------------------------------------------------------------- mixing
+
+Sound::Sound(int rate_, int channels_, double seconds, bool wrap_)
+    : rate(rate_),
+      channels(channels_),
+      wrap(wrap_),
+      samples(size_t(std::llround(seconds * rate_)) * channels_) {}
+
+void Sound::Add(const Tone& t) {
+    const int frames = Frames();
+    const long first = std::lround(t.start * rate);
+    const long count = long(std::ceil(t.length * rate));
+    const double gl = std::sqrt(0.5 * (1.0 - t.pan)), gr = std::sqrt(0.5 * (1.0 + t.pan));
+    double phase = 0.0, lp = 0.0, hp_in = 0.0, hp = 0.0, noise_phase = 0.0;
+    NoiseSource noise;
+    const double f_end = t.freq_end > 0 ? t.freq_end : t.freq;
+    const double lp_k = t.lowpass > 0 ? 1.0 - std::exp(-2.0 * kPi * t.lowpass / rate) : 1.0;
+    const double hp_k = t.highpass > 0 ? std::exp(-2.0 * kPi * t.highpass / rate) : 0.0;
+    // The slide is exponential: one constant factor per sample.
+    const double slide = count > 0 ? std::pow(f_end / t.freq, 1.0 / double(count)) : 1.0;
+    double f_slide = t.freq;
+    for (long i = 0; i < count; ++i, f_slide *= slide) {
+        long at = first + i;
+        if (wrap)
+            at = ((at % frames) + frames) % frames;
+        else if (at < 0 || at >= frames)
+            continue;
+        double time = double(i) / rate;
+        double f = f_slide;
+        // Vibrato depths are a fraction of a semitone, where 2^x is 1 + x ln 2 to within a cent.
+        if (t.vibrato_depth > 0)
+            f *= 1.0 + 0.0577623 * t.vibrato_depth * std::sin(2.0 * kPi * t.vibrato_hz * time);
+        double dt = f / rate;
+        double v = 0.0;
+        switch (t.wave) {
+            case Wave::kSquare:
+                v = SquareAt(phase, dt, t.duty);
+                break;
+            case Wave::kTriangle:
+                v = TriangleAt(phase);
+                break;
+            case Wave::kSine:
+                v = std::sin(2.0 * kPi * phase);
+                break;
+            case Wave::kNoise:
+                noise_phase += dt;
+                while (noise_phase >= 1.0) noise_phase -= 1.0, noise.Step();
+                v = noise.value;
+                break;
+        }
+        phase += dt;
+        phase -= std::floor(phase);
+        lp += (v - lp) * lp_k;
+        v = lp;
+        if (hp_k > 0) {
+            hp = hp_k * (hp + v - hp_in);
+            hp_in = v;
+            v = hp;
+        }
+        double amp = t.volume * Envelope(t, time);
+        if (t.tremolo_depth > 0)
+            amp *= 1.0 - t.tremolo_depth * 0.5 * (1.0 + std::sin(2.0 * kPi * t.tremolo_hz * time));
+        v *= amp;
+        if (channels == 1) {
+            samples[size_t(at)] += float(v);
+        } else {
+            samples[size_t(at) * 2] += float(v * gl);
+            samples[size_t(at) * 2 + 1] += float(v * gr);
+        }
+    }
+}
+
+float Sound::Peak() const {
+    float p = 0.0f;
+    for (float s : samples) p = std::max(p, std::fabs(s));
+    return p;
+}
+
+void Sound::Scale(float k) {
+    for (float& s : samples) s *= k;
+}
+
+void Sound::FadeEnds(double in_seconds, double out_seconds) {
+    const int frames = Frames();
+    const int in_n = std::max(1, int(in_seconds * rate)), out_n = std::max(1, int(out_seconds * rate));
+    for (int i = 0; i < frames; ++i) {
+        double g = 1.0;
+        if (i < in_n) g = std::min(g, double(i) / in_n);
+        if (frames - 1 - i < out_n) g = std::min(g, double(frames - 1 - i) / out_n);
+        for (int c = 0; c < channels; ++c) samples[size_t(i) * channels + c] *= float(g);
+    }
+}
+
+}  // namespace datagen
