@@ -1,0 +1,296 @@
+// The desktop host on GLFW 3: window creation and re-creation, the loop's clock and window,
+// focus, the close request, display modes, the program's start-up and its fault signals.
+// Depends on host/, runtime/, GLFW 3 and the game's application class (game/myapp.h).
+//
+// Sections: platform adapter - KoGlfwGame - window - display modes - start-up
+#include "host/glfw_game.h"
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "game/myapp.h"
+#include "host/app.h"
+#include "host/data.h"
+#include "host/desktop.h"
+#include "host/media.h"
+#include "input/glfw_input.h"
+
+KoGlfwGame* ko_host_glfwGame = nullptr;
+const char* const ko_host_WindowTitle = "Tumbletop";
+
+namespace {
+const int kMaxVideoModes = 1024;
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Platform adapter: the window and clock as the main loop sees them
+// ---------------------------------------------------------------------------------------------
+
+class KoGlfwGame::Platform : public KoLoopPlatform {
+   public:
+    explicit Platform(KoGlfwGame* game) : game(game) {}
+    bool WindowOpen() override { return game->window != nullptr; }
+    bool WindowActive() override {
+        return game->window && glfwGetWindowAttrib(game->window, GLFW_FOCUSED) == GLFW_TRUE;
+    }
+    void SwapBuffers() override {
+        if (game->window) glfwSwapBuffers(game->window);
+    }
+    double Time() override { return glfwGetTime(); }
+    void Sleep(double seconds) override { ko_host_SleepSeconds(seconds); }
+    void PollEvents() override { glfwPollEvents(); }
+    void WaitEvents() override { glfwWaitEvents(); }
+
+   private:
+    KoGlfwGame* game;
+};
+
+// ---------------------------------------------------------------------------------------------
+// KoGlfwGame
+// ---------------------------------------------------------------------------------------------
+
+KoGlfwGame::KoGlfwGame() {
+    ko_host_glfwGame = this;
+}
+
+int KoGlfwGame::Millisecs() {
+    return static_cast<int>(glfwGetTime() * 1000.0);
+}
+
+void KoGlfwGame::OpenUrl(String url) {
+    ko_host_OpenUrl(url);
+}
+
+// The cursor mode belongs to a window in GLFW 3, so it is kept and given to every new window.
+void KoGlfwGame::SetMouseVisible(bool visible) {
+    mouseVisible = visible;
+    if (window) glfwSetInputMode(window, GLFW_CURSOR, visible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
+}
+
+// The game renders and measures in framebuffer pixels (they differ from window units on HiDPI
+// screens).
+int KoGlfwGame::GetDeviceWidth() {
+    int width = 0, height = 0;
+    if (window) glfwGetFramebufferSize(window, &width, &height);
+    return width;
+}
+
+int KoGlfwGame::GetDeviceHeight() {
+    int width = 0, height = 0;
+    if (window) glfwGetFramebufferSize(window, &width, &height);
+    return height;
+}
+
+// Bit 0 of flags selects fullscreen; the other bits mean nothing here.
+void KoGlfwGame::SetDeviceWindow(int width, int height, int flags) {
+    SetGlfwWindow(width, height, 8, 8, 8, 0, 0, 0, (flags & 1) != 0);
+}
+
+void KoGlfwGame::SetSwapInterval(int interval) {
+    swapInterval = interval;
+    if (interval >= 0 && window) glfwSwapInterval(interval);
+}
+
+String KoGlfwGame::PathToFilePath(String path) {
+    return ko_host_GamePathToFilePath(path);
+}
+
+unsigned char* KoGlfwGame::LoadImageData(String path, int* width, int* height, int* depth) {
+    return ko_host_LoadImageFile(this, path, width, height, depth);
+}
+
+unsigned char* KoGlfwGame::LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) {
+    return ko_host_LoadAudioFile(this, path, length, channels, format, hertz);
+}
+
+void KoGlfwGame::OnWindowClose(GLFWwindow* w) {
+    if (ko_host_glfwGame) {
+        ko_host_glfwGame->KeyEvent(c_KoGameEvent::KeyDown, ko_app_KeyClose);
+        ko_host_glfwGame->KeyEvent(c_KoGameEvent::KeyUp, ko_app_KeyClose);
+    }
+    glfwSetWindowShouldClose(w, GLFW_FALSE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window
+// ---------------------------------------------------------------------------------------------
+
+void KoGlfwGame::CloseWindow() {
+    if (!window) return;
+    glfwDestroyWindow(window);
+    window = nullptr;
+}
+
+void KoGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
+                               int stencil, bool fullscreen) {
+    // No key stays logically down across a window change.
+    if (window) ko_input_ReleaseHeldKeys(window, this);
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* desktop = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    CloseWindow();
+
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_REFRESH_RATE, 60);
+    glfwWindowHint(GLFW_RED_BITS, red);
+    glfwWindowHint(GLFW_GREEN_BITS, green);
+    glfwWindowHint(GLFW_BLUE_BITS, blue);
+    glfwWindowHint(GLFW_ALPHA_BITS, alpha);
+    glfwWindowHint(GLFW_DEPTH_BITS, depth);
+    glfwWindowHint(GLFW_STENCIL_BITS, stencil);
+    // Shown only once placed, so it never appears elsewhere first.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+
+    window = glfwCreateWindow(width, height, ko_host_WindowTitle, fullscreen ? monitor : nullptr, nullptr);
+    if (!window) return;
+    ++ko_graphics_seq;
+    if (!fullscreen && desktop) {
+        glfwSetWindowPos(window, (desktop->width - width) / 2, (desktop->height - height) / 2);
+    }
+    glfwShowWindow(window);
+    glfwMakeContextCurrent(window);
+    if (swapInterval >= 0) glfwSwapInterval(swapInterval);
+    if (!mouseVisible) glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+
+    glfwSetKeyCallback(window, OnKey);
+    glfwSetCharCallback(window, OnChar);
+    glfwSetMouseButtonCallback(window, OnMouseButton);
+    glfwSetCursorPosCallback(window, OnMousePos);
+    glfwSetWindowCloseCallback(window, OnWindowClose);
+}
+
+void KoGlfwGame::Run() {
+    SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    if (!window) {
+        // Starting the game without a window (and so without a GL context) cannot work.
+        fputs("Tumbletop could not open its window\n", stderr);
+        glfwTerminate();
+        exit(-1);
+    }
+    StartGame();
+    Platform platform(this);
+    RunLoop(platform);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Display modes
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+const GLFWvidmode* VideoModes(int* count) {
+    *count = 0;
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    if (!monitor) return nullptr;
+    const GLFWvidmode* modes = glfwGetVideoModes(monitor, count);
+    if (!modes) *count = 0;
+    if (*count > kMaxVideoModes) *count = kMaxVideoModes;
+    return modes;
+}
+
+const GLFWvidmode* DesktopVideoMode() {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    return monitor ? glfwGetVideoMode(monitor) : nullptr;
+}
+
+KoGlfwVideoMode* NewVideoMode(const GLFWvidmode& m) {
+    KoGlfwVideoMode* mode = new KoGlfwVideoMode();
+    mode->width = m.width;
+    mode->height = m.height;
+    mode->red = m.redBits;
+    mode->green = m.greenBits;
+    mode->blue = m.blueBits;
+    return mode;
+}
+}  // namespace
+
+Array<KoDisplayMode*> KoGlfwGame::GetDisplayModes() {
+    int count = 0;
+    const GLFWvidmode* modes = VideoModes(&count);
+    if (count == 0) return Array<KoDisplayMode*>();
+    Array<KoDisplayMode*> result(count);
+    for (int i = 0; i < count; ++i) {
+        KoDisplayMode* mode = new KoDisplayMode();
+        mode->width = modes[i].width;
+        mode->height = modes[i].height;
+        gc_assign(result[i], mode);
+    }
+    return result;
+}
+
+KoDisplayMode* KoGlfwGame::GetDesktopMode() {
+    const GLFWvidmode* desktop = DesktopVideoMode();
+    if (!desktop) return nullptr;
+    KoDisplayMode* mode = new KoDisplayMode();
+    mode->width = desktop->width;
+    mode->height = desktop->height;
+    return mode;
+}
+
+KoGlfwVideoMode* KoGlfwGame::GetGlfwDesktopMode() {
+    const GLFWvidmode* desktop = DesktopVideoMode();
+    if (!desktop) return nullptr;
+    return NewVideoMode(*desktop);
+}
+
+Array<KoGlfwVideoMode*> KoGlfwGame::GetGlfwVideoModes() {
+    int count = 0;
+    const GLFWvidmode* modes = VideoModes(&count);
+    if (count == 0) return Array<KoGlfwVideoMode*>();
+    Array<KoGlfwVideoMode*> result(count);
+    for (int i = 0; i < count; ++i) gc_assign(result[i], NewVideoMode(modes[i]));
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+// Processor faults become runtime errors.
+void OnFaultSignal(int sig) {
+    switch (sig) {
+        case SIGFPE:
+            dbg_error("Floating point exception");
+        case SIGSEGV:
+            dbg_error("Memory access violation");
+        case SIGILL:
+            dbg_error("Illegal instruction");
+        default:
+            dbg_error("Unknown signal");
+    }
+}
+
+void OnGlfwError(int code, const char* description) {
+    fprintf(stderr, "GLFW error %d: %s\n", code, description);
+}
+}  // namespace
+
+void KoVesperGame::Main(int argc, const char** argv) {
+    glfwSetErrorCallback(OnGlfwError);
+    ko_input_GlfwInitHints();
+    if (!glfwInit()) {
+        puts("glfwInit failed");
+        exit(-1);
+    }
+    KoVesperGame* game = new KoVesperGame();
+    ko_host_argc = argc;
+    ko_host_argv = argv;
+    signal(SIGSEGV, OnFaultSignal);
+    signal(SIGILL, OnFaultSignal);
+    signal(SIGFPE, OnFaultSignal);
+    if (!setlocale(LC_CTYPE, "en_US.UTF-8")) setlocale(LC_CTYPE, "");
+    gc_init();
+    try {
+        koInit();
+        gc_mark();
+        (new c_MyApp())->m_new();
+    } catch (ThrowableObject* ex) {
+        glfwTerminate();
+        game->Die(ex);
+    }
+    if (game->Delegate()) game->Run();
+    glfwTerminate();
+}

@@ -1,0 +1,79 @@
+// The desktop host: KoGlfwGame runs the game in a GLFW 3 window (window creation, focus, the
+// close request, display modes, the clock) and KoVesperGame::Main is the program's start-up.
+// The key, character, mouse and joystick callbacks declared here are defined by the input
+// module (input/glfw_input.cpp). Depends on host/main_loop.h, host/display.h and GLFW 3.
+#pragma once
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "host/display.h"
+#include "host/main_loop.h"
+
+class KoGlfwGame : public KoPacedGame {
+   public:
+    KoGlfwGame();
+
+    GLFWwindow* Window() const { return window; }
+
+    int Millisecs() override;
+    bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+                      Array<bool> buttons) override;
+    void OpenUrl(String url) override;
+    void SetMouseVisible(bool visible) override;
+    int GetDeviceWidth() override;
+    int GetDeviceHeight() override;
+    void SetDeviceWindow(int width, int height, int flags) override;
+    Array<KoDisplayMode*> GetDisplayModes() override;
+    KoDisplayMode* GetDesktopMode() override;
+    void SetSwapInterval(int interval) override;
+    String PathToFilePath(String path) override;
+    unsigned char* LoadImageData(String path, int* width, int* height, int* depth) override;
+    unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) override;
+
+    // Opens (or re-opens) the window: held keys are released first, and the new window brings a
+    // new OpenGL context and a new graphics sequence number.
+    virtual void SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
+                               int stencil, bool fullscreen);
+    virtual KoGlfwVideoMode* GetGlfwDesktopMode();
+    virtual Array<KoGlfwVideoMode*> GetGlfwVideoModes();
+    // Opens the 640 x 480 window, starts the game and runs the main loop while the window exists.
+    virtual void Run();
+
+    // Window-system callbacks (defined by the input module, except OnWindowClose).
+    static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
+    static void OnChar(GLFWwindow* w, unsigned int codepoint);
+    static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
+    static void OnMousePos(GLFWwindow* w, double x, double y);  // converts to framebuffer pixels
+    static int TransKey(int glfwKey);                           // 0 when untranslatable
+    // The close button never closes the window by itself: it sends the close key down and up
+    // and leaves the decision to the application.
+    static void OnWindowClose(GLFWwindow* w);
+
+   protected:
+    void CloseWindow();
+
+    GLFWwindow* window = nullptr;
+    int swapInterval = -1;  // negative: the driver's default
+    bool mouseVisible = true;
+
+   private:
+    class Platform;
+    friend class Platform;
+};
+
+// The current desktop game (set by the KoGlfwGame constructor).
+extern KoGlfwGame* ko_host_glfwGame;
+
+// The window title of every windowed window.
+extern const char* const ko_host_WindowTitle;
+
+class KoVesperGame : public KoGlfwGame {
+   public:
+    static void Main(int argc, const char** argv);
+};
+
+// The graphics sequence number that surfaces read (host/game_host.h holds the counter).
+inline int ko_host_GraphicsSeq() {
+    return ko_graphics_seq;
+}

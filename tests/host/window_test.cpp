@@ -1,0 +1,212 @@
+// The desktop host's window under Xvfb: the real tumbletop binary opens a centred 640 x 480
+// window titled "Tumbletop" and ends with status 0 on the window manager's close request; and
+// KoGlfwGame in this process re-creates windows (fullscreen by bit 0, a new graphics sequence
+// number each time, held keys released first) and turns the close request into the close key.
+// Depends on host/glfw_game.h, input/glfw_input.h, Xlib, xdotool; runs under xvfb-run.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/glfw_game.h"
+#include "input/glfw_input.h"
+#include "tests/host/host_fakes.h"
+#include "tests/host/temp_dir.h"
+
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace {
+
+std::string WindowName(Display* display, Window w) {
+    char* name = nullptr;
+    std::string text;
+    if (XFetchName(display, w, &name) && name) text = name;
+    if (name) XFree(name);
+    return text;
+}
+
+// The first viewable window with the given name, searched from the root down; 0 if none.
+Window FindWindow(Display* display, Window under, const std::string& name) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, under, &root, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attrs;
+        if (WindowName(display, children[i]) == name && XGetWindowAttributes(display, children[i], &attrs) &&
+            attrs.map_state == IsViewable) {
+            found = children[i];
+        } else {
+            found = FindWindow(display, children[i], name);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// What a window manager sends when the user clicks the close button.
+void SendDeleteWindow(Display* display, Window w) {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, w, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// Waits for the child to end (generous deadline, not a timing check); -1 if it had to be killed.
+int WaitForExit(pid_t pid) {
+    int status = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+TEST(GameBinary, OpensCentredWindowAndEndsOnCloseRequest) {
+    TempWorkDir dir;
+    std::string data = std::string(TUMBLETOP_BUILD_DIR) + "/data";
+    if (FileExists(data) && symlink(data.c_str(), "data") != 0) FAIL() << "cannot link the data folder";
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "no X display (run under xvfb-run)";
+    char program[] = TUMBLETOP_BINARY;
+    char* args[] = {program, nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program, nullptr, nullptr, args, environ), 0);
+
+    Window w = 0;
+    for (int i = 0; i < 3000 && !w; ++i) {
+        w = FindWindow(display, DefaultRootWindow(display), "Tumbletop");
+        if (!w) usleep(10000);
+    }
+    ASSERT_NE(w, 0u) << "no window titled Tumbletop appeared";
+
+    XWindowAttributes attrs;
+    ASSERT_TRUE(XGetWindowAttributes(display, w, &attrs));
+    EXPECT_EQ(attrs.width, 640);
+    EXPECT_EQ(attrs.height, 480);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    EXPECT_EQ(x, (DisplayWidth(display, DefaultScreen(display)) - 640) / 2);
+    EXPECT_EQ(y, (DisplayHeight(display, DefaultScreen(display)) - 480) / 2);
+
+    SendDeleteWindow(display, w);
+    EXPECT_EQ(WaitForExit(pid), 0);
+    XCloseDisplay(display);
+}
+
+// KoGlfwGame in this process, with a delegate that logs what reaches it.
+class DesktopHost : public ::testing::Test {
+   protected:
+    static void SetUpTestSuite() {
+        ko_input_GlfwInitHints();
+        ASSERT_TRUE(glfwInit());
+    }
+    static void TearDownTestSuite() { glfwTerminate(); }
+
+    void SetUp() override {
+        game.SetDelegate(new LoggingDelegate(&log));
+        game.StartGame();
+    }
+
+    // Pumps events until the log holds `words` (or a generous deadline passes).
+    bool PumpUntil(const std::string& words) {
+        for (int i = 0; i < 500; ++i) {
+            glfwPollEvents();
+            if (Log().find(words) != std::string::npos) return true;
+            usleep(10000);
+        }
+        return false;
+    }
+
+    std::string Log() {
+        std::string text;
+        for (auto& word : log)
+            if (word != "gc") text += word + " ";
+        return text;
+    }
+
+    static int Xdotool(const std::string& args) { return system(("xdotool " + args).c_str()); }
+
+    std::vector<std::string> log;
+    KoGlfwGame game;
+};
+
+TEST_F(DesktopHost, WindowsAreCentredTitledAndNewlyNumbered) {
+    int seq = ko_graphics_seq;
+    game.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    ASSERT_NE(game.Window(), nullptr);
+    EXPECT_EQ(ko_graphics_seq, seq + 1);
+    EXPECT_EQ(game.GetDeviceWidth(), 640);
+    EXPECT_EQ(game.GetDeviceHeight(), 480);
+    const GLFWvidmode* desktop = glfwGetVideoMode(glfwGetPrimaryMonitor());
+    int x = 0, y = 0;
+    glfwGetWindowPos(game.Window(), &x, &y);
+    EXPECT_EQ(x, (desktop->width - 640) / 2);
+    EXPECT_EQ(y, (desktop->height - 480) / 2);
+    EXPECT_EQ(WindowName(glfwGetX11Display(), glfwGetX11Window(game.Window())), "Tumbletop");
+
+    // Only bit 0 of the flags selects fullscreen.
+    const std::pair<int, bool> flags[] = {{3, true}, {2, false}, {1, true}, {0, false}};
+    for (auto& f : flags) {
+        game.SetDeviceWindow(800, 600, f.first);
+        ASSERT_NE(game.Window(), nullptr);
+        EXPECT_EQ(glfwGetWindowMonitor(game.Window()) != nullptr, f.second) << "flags " << f.first;
+        EXPECT_EQ(ko_graphics_seq, ++seq + 1);
+    }
+}
+
+TEST_F(DesktopHost, HiddenCursorSurvivesANewWindow) {
+    game.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    game.SetMouseVisible(false);
+    game.SetDeviceWindow(640, 480, 0);
+    EXPECT_EQ(glfwGetInputMode(game.Window(), GLFW_CURSOR), GLFW_CURSOR_HIDDEN);
+    game.SetMouseVisible(true);
+    EXPECT_EQ(glfwGetInputMode(game.Window(), GLFW_CURSOR), GLFW_CURSOR_NORMAL);
+}
+
+// The close button sends the close key down and up and leaves the window open.
+TEST_F(DesktopHost, CloseRequestBecomesTheCloseKey) {
+    game.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    log.clear();
+    SendDeleteWindow(glfwGetX11Display(), glfwGetX11Window(game.Window()));
+    ASSERT_TRUE(PumpUntil("key1:432 key2:432")) << Log();
+    EXPECT_FALSE(glfwWindowShouldClose(game.Window()));
+    EXPECT_NE(game.Window(), nullptr);
+}
+
+TEST_F(DesktopHost, HeldKeyIsReleasedBeforeANewWindow) {
+    game.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    std::string id = std::to_string(glfwGetX11Window(game.Window()));
+    ASSERT_EQ(Xdotool("windowfocus --sync " + id), 0);
+    ASSERT_EQ(Xdotool("keydown a"), 0);
+    ASSERT_TRUE(PumpUntil("key1:65")) << Log();
+    log.clear();
+    int seq = ko_graphics_seq;
+    game.SetDeviceWindow(640, 480, 0);
+    EXPECT_EQ(Log(), "key2:65 ");
+    EXPECT_EQ(ko_graphics_seq, seq + 1);
+    Xdotool("keyup a");
+}
+
+}  // namespace
