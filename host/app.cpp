@@ -70,10 +70,10 @@ c_App* c_App::m_new() {
     return this;
 }
 
-int c_App::p_OnClose() {
+void c_App::p_OnClose() {
     ko_app_EndApp();
 }
-int c_App::p_OnBack() {
+void c_App::p_OnBack() {
     ko_app_EndApp();
 }
 

@@ -14,15 +14,15 @@ class c_InputDevice;
 class c_App : public Object {
    public:
     c_App* m_new();
-    virtual int p_OnCreate() { return 0; }
-    virtual int p_OnSuspend() { return 0; }
-    virtual int p_OnResume() { return 0; }
-    virtual int p_OnUpdate() { return 0; }
-    virtual int p_OnRender() { return 0; }
-    int p_OnResize() { return 0; }
-    int p_OnLoading() { return 0; }
-    int p_OnClose();
-    int p_OnBack();
+    virtual void p_OnCreate() {}
+    virtual void p_OnSuspend() {}
+    virtual void p_OnResume() {}
+    virtual void p_OnUpdate() {}
+    virtual void p_OnRender() {}
+    void p_OnResize() {}
+    void p_OnLoading() {}
+    void p_OnClose();
+    void p_OnBack();
 };
 
 class c_GameDelegate : public KoGameDelegate {

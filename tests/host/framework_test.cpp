@@ -55,18 +55,14 @@ ChildResult RunInChild(const std::function<void()>& body) {
 // An application that logs its hooks and can be told to throw from its update.
 class LoggingApp : public c_App {
    public:
-    int p_OnCreate() override { return Note("create "); }
-    int p_OnSuspend() override { return Note("suspend "); }
-    int p_OnResume() override { return Note("resume "); }
-    int p_OnUpdate() override {
+    void p_OnCreate() override { log += "create "; }
+    void p_OnSuspend() override { log += "suspend "; }
+    void p_OnResume() override { log += "resume "; }
+    void p_OnUpdate() override {
         if (throwOnUpdate) throw new ThrowableObject();
-        return Note("update ");
+        log += "update ";
     }
-    int p_OnRender() override { return Note("render "); }
-    int Note(const char* word) {
-        log += word;
-        return 0;
-    }
+    void p_OnRender() override { log += "render "; }
     std::string log;
     bool throwOnUpdate = false;
 };
