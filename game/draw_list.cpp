@@ -147,7 +147,7 @@ void c_MyApp::p_ReplayCommand(int at, float scale, float offX, float offY) {
     }
 }
 
-int c_MyApp::p_OnRender() {
+void c_MyApp::p_OnRender() {
     // Render rate estimate.
     int now = ko_app_Millisecs();
     if (now > m_RenderLastMs) m_RenderFps = 1000 / (now - m_RenderLastMs);
@@ -192,5 +192,4 @@ int c_MyApp::p_OnRender() {
     float offX = m, offY = devW != 0 ? m * h / w : 0.0f;
 
     for (int i = 0; i + kRecord <= m_DrawCount; i += kRecord) p_ReplayCommand(i, scale, offX, offY);
-    return 0;
-}
+    }

@@ -117,7 +117,7 @@ int c_MyApp::p_ResolutionClass() {
     return 0;
 }
 
-int c_MyApp::p_OnCreate() {
+void c_MyApp::p_OnCreate() {
     if (isOuya == 1) {
         overscan = 64.0f;
         m_Platform = 1;
@@ -149,8 +149,7 @@ int c_MyApp::p_OnCreate() {
     for (int i = 0; i <= 30; ++i) m_HighScores[i] = 0;
     p_Load();
     for (int i = 0; i < 33; ++i) m_SfxMap[i] = i;
-    return 0;
-}
+    }
 
 void c_MyApp::p_ClearControlSlots() {
     for (int i = 0; i <= 18; ++i) m_Controls[i] = 0;
@@ -168,24 +167,22 @@ void c_MyApp::p_ApplySuspendPause() {
     }
 }
 
-int c_MyApp::p_OnSuspend() {
+void c_MyApp::p_OnSuspend() {
     ko_input_DisableKeyboard();
     iCadeControls = 0;
     p_ClearControlSlots();
     p_ApplySuspendPause();
     p_SetRate(5);
     p_Save();
-    return 0;
-}
+    }
 
-int c_MyApp::p_OnResume() {
+void c_MyApp::p_OnResume() {
     p_ApplySuspendPause();
     p_SetRate(60);
     ko_input_DisableKeyboard();
     iCadeControls = 0;
     p_ClearControlSlots();
-    return 0;
-}
+    }
 
 // ================================================================ the frame
 
@@ -253,7 +250,7 @@ void c_MyApp::p_KeyLatch() {
     }
 }
 
-int c_MyApp::p_OnUpdate() {
+void c_MyApp::p_OnUpdate() {
     // 1. Back key into its control slot.
     if (isOuya == 1) {
         m_Controls[19] = ko_input_KeyHit(kKeyOuyaBack) > 0 ? 1 : 0;
@@ -306,8 +303,7 @@ int c_MyApp::p_OnUpdate() {
     }
     // 15.
     p_ShowBadges();
-    return 0;
-}
+    }
 
 // ================================================================ dispatch
 

@@ -29,11 +29,11 @@ class c_MyApp : public c_App {
     c_MyApp* m_new();
     void mark() override;
 
-    int p_OnCreate() override;
-    int p_OnSuspend() override;
-    int p_OnResume() override;
-    int p_OnUpdate() override;
-    int p_OnRender() override;
+    void p_OnCreate() override;
+    void p_OnSuspend() override;
+    void p_OnResume() override;
+    void p_OnUpdate() override;
+    void p_OnRender() override;
 
     // ---------------------------------------------------------------- 2. screen and platform
     int m_Platform = 0;  // 0 keyboard, 1 joystick, 2 touch (input that started the game)

@@ -7,7 +7,7 @@
 
 namespace {
 
-const int kEffectChannels = 24;
+const int kSfxRingSize = 24;
 const int kSoundOption = 5;  // settings slot
 
 struct SoundOption {
@@ -47,7 +47,7 @@ int c_MyApp::p_LoadSFX(int n) {
 // Each effect takes the next channel of the ring and cuts whatever it still played.
 int c_MyApp::p_PlaySFX(int n, float rate, float volume, float pan) {
     if (!OptionOf(m_Settings[kSoundOption]).effects) return 0;
-    m_SfxChannel = (m_SfxChannel + 1) % kEffectChannels;
+    m_SfxChannel = (m_SfxChannel + 1) % kSfxRingSize;
     int channel = m_SfxMap[m_SfxChannel];
     ko_audio_StopChannel(channel);
     if (n >= 0 && n < m_Sounds.Length() && m_Sounds[n] != nullptr)
