@@ -1,0 +1,108 @@
+// Asset loading: resolution variants of the picture files, font metrics, the 25 updates of the
+// staged loader, the studio sting once per run, and the loading screen's picture.
+// Depends on: game_fixture.h.
+#include "game_fixture.h"
+
+namespace {
+
+class LoaderTest : public GameTest {};
+
+struct VariantCase {
+    int w, h;
+    const char* file;  // the only hero sheet present
+    int sheetSize;     // 16 x 16 frames of the class's size
+    int frame;
+};
+
+const VariantCase kVariants[] = {
+    {640, 480, "hopkin.png", 256, 16},
+    {800, 600, "hopkin-hd.png", 512, 32},
+    {1920, 1080, "hopkin-hd2.png", 1024, 64},
+};
+
+TEST_F(LoaderTest, EachWindowClassReadsItsOwnFiles) {
+    for (const VariantCase& c : kVariants) {
+        ScratchDir scratch;
+        WriteDataPng(c.file, c.sheetSize, c.sheetSize);
+        WriteDataPng(std::string("fonts/glyphic") + (c.frame == 16 ? "" : c.frame == 32 ? "-hd" : "-hd2") + ".png",
+                     c.frame * 16, c.frame * 8);
+        Boot(c.w, c.h);
+        Idle();
+        app->p_Reload();
+        host->RunUpdates(25);
+        ASSERT_EQ(app->m_LoadStep, 0);
+        c_Image* hero = app->m_Images[1];
+        ASSERT_NE(hero, nullptr) << c.file;
+        EXPECT_EQ(hero->m_width, c.frame);
+        EXPECT_EQ(hero->m_frames.Length(), 256);
+        EXPECT_EQ(app->m_ImgSize[3], c.frame);
+        EXPECT_EQ(app->m_ImgSize[5], 256);
+        c_Image* font = app->m_Images[90];
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->m_width, c.frame);  // 16 virtual pixels per cell
+        EXPECT_EQ(app->m_ImgSize[270], 7);
+        EXPECT_EQ(app->m_ImgSize[271], 10);
+        EXPECT_EQ(app->m_ImgSize[272], 128);
+        EXPECT_EQ(app->m_Images[2], nullptr);  // missing file: empty slot, metrics written all the same
+        EXPECT_EQ(app->m_ImgSize[6], 20 * c.frame / 16);
+    }
+}
+
+TEST_F(LoaderTest, LoadingEndsOnThe25thCallAndPlaysTheStingOncePerRun) {
+    Boot();
+    Idle();
+    app->p_Reload();
+    EXPECT_EQ(app->m_LoadStep, 1);
+    for (int call = 1; call <= 24; ++call) {
+        host->RunUpdates(1);
+        EXPECT_EQ(app->m_LoadStep, call + 1);
+        EXPECT_EQ(app->m_LogoSoundPlayed, call >= 4 ? 1 : 0) << "call " << call;
+    }
+    host->RunUpdates(1);
+    EXPECT_EQ(app->m_LoadStep, 0);
+    EXPECT_EQ(app->m_SfxChannel, 1);  // one effect played in the whole load
+    EXPECT_GT(app->m_DrawCount, 0);   // the last call still drew the loading screen
+
+    app->p_Reload();
+    host->RunUpdates(25);
+    EXPECT_EQ(app->m_LoadStep, 0);
+    EXPECT_EQ(app->m_SfxChannel, 1);  // not again in the same run
+}
+
+TEST_F(LoaderTest, LoadingScreenDrawsRingsDiscBandAndLogo) {
+    Boot();
+    Idle();
+    app->p_Reload();
+    app->m_BackR = 1;
+    host->RunUpdates(1);
+    EXPECT_FLOAT_EQ(app->m_BackR, 40);
+    EXPECT_FLOAT_EQ(app->m_BackG, 40);
+    EXPECT_FLOAT_EQ(app->m_BackB, 80);
+    ASSERT_EQ(app->m_DrawCount, 25 * 15);
+    const float* r = app->m_DrawList.Data();
+    auto rec = [&](int i) { return r + 15 * i; };
+    for (int i = 0; i <= 10; ++i) {
+        EXPECT_FLOAT_EQ(rec(i)[0], -3716);
+        EXPECT_FLOAT_EQ(rec(i)[10], 250);
+        EXPECT_NEAR(rec(i)[7], i / 10.0f, 1e-6);
+        EXPECT_NEAR(rec(14 + i)[10], 50, 1e-6);
+    }
+    // Ring dot 0 of the light ring sits at 16 + 180 degrees on a circle of radius 120.
+    EXPECT_NEAR(rec(0)[1], 320 + std::sin((16 + 180) * 0.0174532924) * 120, 1e-3);
+    EXPECT_NEAR(rec(0)[2], 240 - std::cos((16 + 180) * 0.0174532924) * 120, 1e-3);
+    const float disc[] = {-3716, 320, 240, 0, 144, 144, 0, 0.8f, 0, 0, 255, 255, 0};
+    for (int k = 0; k < 13; ++k) {
+        if (k != 8 && k != 9) EXPECT_NEAR(rec(11)[k], disc[k], 1e-4) << "slot " << k;
+    }
+    EXPECT_FLOAT_EQ(rec(12)[0], -3717);
+    EXPECT_FLOAT_EQ(rec(12)[2], 192);
+    EXPECT_FLOAT_EQ(rec(12)[4], 640);
+    EXPECT_FLOAT_EQ(rec(12)[5], 96);
+    EXPECT_FLOAT_EQ(rec(13)[0], 93);
+    EXPECT_FLOAT_EQ(rec(13)[1], 320);
+    EXPECT_NEAR(rec(13)[2], 240 * 0.96f, 1e-4);
+    EXPECT_FLOAT_EQ(rec(13)[7], 1);
+    EXPECT_EQ(app->m_LoadSpin, 16);
+}
+
+}  // namespace
