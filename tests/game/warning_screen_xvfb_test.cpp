@@ -1,0 +1,185 @@
+// The real program in an X server: it opens on the warning screen (black, the yellow heading
+// at the top, the coloured lines in the game font), a click brings the loading screen (its
+// clear colour, the yellow disc, the band and the studio logo) and the studio sting is heard
+// (OpenAL Soft's wave backend records the mix to a file); F3 then ends it with status 0.
+// Screens are read back with ImageMagick's import, the click is sent with xdotool.
+// Depends on: the tumbletop binary and build/data (paths given by the build), Xvfb, xdotool,
+// ImageMagick, POSIX.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    Rgb At(int x, int y) const {
+        const unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    // Pixels within `tol` of the colour, in the rectangle [x0, x1) x [y0, y1).
+    int Count(Rgb c, int tol, int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                Rgb p = At(x, y);
+                n += std::abs(p.r - c.r) <= tol && std::abs(p.g - c.g) <= tol && std::abs(p.b - c.b) <= tol;
+            }
+        return n;
+    }
+};
+
+std::string Run(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    return out;
+}
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool Grab(const std::string& window, const std::string& file, Shot* shot) {
+    std::string cmd = "import -silent -window " + window + " -depth 8 rgb:" + file + " 2>/dev/null";
+    if (system(cmd.c_str()) != 0) return false;
+    FILE* f = fopen(file.c_str(), "rb");
+    if (!f) return false;
+    shot->w = 640;
+    shot->h = 480;
+    shot->px.assign(640 * 480 * 3, 0);
+    size_t n = fread(shot->px.data(), 1, shot->px.size(), f);
+    fclose(f);
+    return n == shot->px.size();
+}
+
+// Peak of the 16-bit samples after the header of the wave backend's capture.
+int CapturePeak(const std::string& file) {
+    FILE* f = fopen(file.c_str(), "rb");
+    if (!f) return -1;
+    std::vector<unsigned char> b;
+    unsigned char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) b.insert(b.end(), chunk, chunk + n);
+    fclose(f);
+    for (size_t at = 12; at + 8 <= b.size();) {
+        unsigned size = b[at + 4] | (b[at + 5] << 8) | (b[at + 6] << 16) | (static_cast<unsigned>(b[at + 7]) << 24);
+        if (memcmp(&b[at], "data", 4) == 0) {
+            int peak = 0;
+            for (size_t i = at + 8; i + 2 <= b.size(); i += 2)
+                peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(b[i] | (b[i + 1] << 8)))));
+            return peak;
+        }
+        at += 8 + size;
+    }
+    return -1;
+}
+
+class WarningScreenXvfbTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tumbletop-xvfb-XXXXXX";
+        dir = mkdtemp(pattern);
+        ASSERT_EQ(symlink(TUMBLETOP_DATA, (dir + "/data").c_str()), 0);
+        std::string conf = dir + "/alsoft.conf";
+        FILE* f = fopen(conf.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fprintf(f, "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\nfrequency=22050\n"
+                   "[wave]\nfile=%s/capture.wav\n", dir.c_str());
+        fclose(f);
+        pid = fork();
+        if (pid == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(90);
+            setenv("ALSOFT_CONF", conf.c_str(), 1);
+            execl(TUMBLETOP_BINARY, "tumbletop", static_cast<char*>(nullptr));
+            _exit(91);
+        }
+        for (int i = 0; i < 100 && window.empty(); ++i) {
+            Pause(100);
+            window = Run("xdotool search --name '^Tumbletop$' 2>/dev/null | head -n 1");
+            while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
+        }
+    }
+    void TearDown() override {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        system(("rm -rf '" + dir + "'").c_str());
+    }
+
+    // Grabs the window until `ready` says the picture is there, up to `tries` grabs.
+    bool WaitFor(Shot* shot, int tries, bool (*ready)(const Shot&)) {
+        for (int i = 0; i < tries; ++i) {
+            if (Grab(window, dir + "/shot.rgb", shot) && ready(*shot)) return true;
+            Pause(20);
+        }
+        return false;
+    }
+
+    std::string dir, window;
+    pid_t pid = -1;
+};
+
+const Rgb kBlack{0, 0, 0}, kYellow{255, 255, 0}, kOrange{255, 125, 0}, kBlue{0, 125, 255};
+const Rgb kGreen{125, 255, 125}, kPink{255, 125, 125}, kLoadingBack{40, 40, 80};
+
+TEST_F(WarningScreenXvfbTest, WarningThenLoadingScreenWithItsSting) {
+    ASSERT_FALSE(window.empty()) << "no window titled Tumbletop appeared";
+    Shot warning;
+    ASSERT_TRUE(WaitFor(&warning, 200, [](const Shot& s) { return s.Count(kYellow, 8, 0, 0, 640, 64) > 50; }))
+        << "the heading never showed";
+    EXPECT_GT(warning.Count(kBlack, 0, 0, 0, 640, 480), 640 * 480 * 8 / 10);  // mostly black
+    EXPECT_EQ(warning.Count(kYellow, 8, 0, 64, 640, 480), 0);                // heading only at the top
+    EXPECT_EQ(warning.Count(kYellow, 8, 0, 0, 80, 64), 0);                   // and centred
+    EXPECT_GT(warning.Count(kOrange, 8, 0, 190, 640, 250), 30);
+    EXPECT_GT(warning.Count(kBlue, 8, 0, 240, 640, 310), 30);
+    EXPECT_GT(warning.Count(kGreen, 8, 0, 310, 640, 360), 30);
+    EXPECT_GT(warning.Count(kPink, 8, 0, 360, 640, 430), 30);
+    system(("cp " + dir + "/shot.rgb /tmp/tumbletop-warning.rgb").c_str());
+
+    Run("xdotool mousemove --window " + window + " 320 240 click 1");
+    Shot loading;
+    ASSERT_TRUE(WaitFor(&loading, 150, [](const Shot& s) {
+        return s.Count(kLoadingBack, 3, 0, 0, 640, 40) > 640 * 30;
+    })) << "no loading screen after the click";
+    system(("cp " + dir + "/shot.rgb /tmp/tumbletop-loading.rgb").c_str());
+    // The band over the background at the left edge, the disc's top above the logo.
+    Rgb band = loading.At(8, 240);
+    EXPECT_NEAR(band.r, 187, 4);
+    EXPECT_NEAR(band.g, 124, 4);
+    EXPECT_NEAR(band.b, 66, 4);
+    Rgb discTop = loading.At(320, 99);
+    EXPECT_NEAR(discTop.r, 212, 4);
+    EXPECT_NEAR(discTop.g, 212, 4);
+    EXPECT_NEAR(discTop.b, 16, 4);
+    // The logo covers the middle of the disc with something that is neither disc nor band.
+    int plain = loading.Count({212, 212, 16}, 6, 200, 110, 440, 180) + loading.Count({239, 176, 47}, 6, 200, 200, 440, 280);
+    EXPECT_LT(plain, 240 * 70 + 240 * 80 - 2000);
+
+    Pause(2500);  // the sting plays while the rest loads
+    Run("xdotool key --window " + window + " F3");
+    int status = 0;
+    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) Pause(50);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    pid = -1;
+    EXPECT_GT(CapturePeak(dir + "/capture.wav"), 1000) << "the studio sting was not heard";
+}
+
+}  // namespace
