@@ -46,6 +46,7 @@ int gxtkGraphics::BeginRender() {
     ko_gl_Enable(GL_BLEND);
     ko_gl_BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ko_gl_Disable(GL_TEXTURE_2D);
+    texturing = false;
     vertCount = 0;
     return 1;
 }
@@ -110,12 +111,23 @@ int gxtkGraphics::SetMatrix(float mix, float miy, float mjx, float mjy, float mt
 
 // ================================================================ batch flush ===================
 
+// Texturing is on exactly while a textured batch is drawn. It is switched off lazily (when an
+// untextured batch comes, or at the next frame) rather than after every textured batch: each
+// switch makes the GL driver re-validate its pipeline, which for a frame of sprites costs more
+// than the drawing of the vertices themselves.
+void gxtkGraphics::SetTexturing(bool on) {
+    if (on == texturing) return;
+    if (on)
+        ko_gl_Enable(GL_TEXTURE_2D);
+    else
+        ko_gl_Disable(GL_TEXTURE_2D);
+    texturing = on;
+}
+
 void gxtkGraphics::Flush() {
     if (!vertCount) return;
-    if (primSurf) {
-        ko_gl_Enable(GL_TEXTURE_2D);
-        primSurf->Bind();
-    }
+    SetTexturing(primSurf != nullptr);
+    if (primSurf) primSurf->Bind();
     switch (primType) {
         case 1:
             ko_gl_DrawArrays(GL_POINTS, 0, vertCount);
@@ -134,7 +146,6 @@ void gxtkGraphics::Flush() {
                 ko_gl_DrawArrays(GL_TRIANGLE_FAN, first, primType);
             break;
     }
-    if (primSurf) ko_gl_Disable(GL_TEXTURE_2D);
     vertCount = 0;
 }
 

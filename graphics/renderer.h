@@ -33,6 +33,7 @@ class gxtkGraphics : public Object {
     int primType = 0;  // vertices per primitive of the batch
     int vertCount = 0;
     gxtkSurface* primSurf = nullptr;
+    bool texturing = false;  // GL_TEXTURE_2D is on (known from BeginRender on)
 
     gxtkGraphics();
     void mark() override;
@@ -79,6 +80,7 @@ class gxtkGraphics : public Object {
 
    private:
     void UpdateColor();
+    void SetTexturing(bool on);
     void SetPoint(gxtkVertex* v, float x, float y) const {
         if (tformed) {
             v->x = ix * x + jx * y + tx;
