@@ -314,7 +314,8 @@ int ko_graphics_DrawImage2(c_Image* img, float x, float y, float rotation, float
     ko_graphics_PushMatrix();
     ko_graphics_Transform(1, 0, 0, 1, x, y);
     float r = rotation * 0.0174532924f;
-    float s = (float)std::sin((double)r), c = (float)std::cos((double)r);
+    // Unturned sprites are the common case; sin 0 and cos 0 are exactly 0 and 1.
+    float s = r == 0 ? 0.0f : (float)std::sin((double)r), c = r == 0 ? 1.0f : (float)std::cos((double)r);
     ko_graphics_Transform(c, -s, s, c, 0, 0);
     ko_graphics_Transform(scaleX, 0, 0, scaleY, 0, 0);
     ko_graphics_Transform(1, 0, 0, 1, -img->m_handleX, -img->m_handleY);
