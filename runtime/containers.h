@@ -17,7 +17,7 @@
 class c_DisplayMode;
 class c_IAsyncEventSource;
 
-// ===================================================================================== element stores
+// ==================== element stores
 
 namespace gc_detail {
 // Stores a value into a collected slot: object references and arrays through the barrier.
@@ -36,7 +36,7 @@ inline void mark_value(const T& v) {
 }
 }  // namespace gc_detail
 
-// ===================================================================================== stacks
+// ==================== stacks
 
 // A growable stack: m_data's length is the capacity, m_length the elements in use.
 template <class T, class Self>
@@ -92,7 +92,7 @@ class c_StackOf : public Object {
     void grow_to(int capacity) { gc_assign(m_data, copy_of(m_data, m_length, capacity)); }
 };
 
-// ===================================================================================== map nodes
+// ==================== map nodes
 
 // A red-black tree node: m_color -1 is red, 1 black.
 template <class V, class Self>
@@ -124,7 +124,7 @@ class c_NodeOf : public Object {
 
 enum { tt_red = -1, tt_black = 1 };
 
-// ===================================================================================== maps
+// ==================== maps
 
 // An ordered map from int keys to V; subclasses choose the order with p_Compare.
 template <class V, class Node, class Self>
@@ -266,7 +266,7 @@ class c_IntMapOf : public Base {
     int p_Compare(int a, int b) override { return a < b ? -1 : (a > b ? 1 : 0); }
 };
 
-// ===================================================================================== concrete names
+// ==================== concrete names
 
 class c_Stack : public c_StackOf<c_DisplayMode*, c_Stack> {};
 class c_Stack3 : public c_StackOf<c_IAsyncEventSource*, c_Stack3> {};

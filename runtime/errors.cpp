@@ -20,7 +20,7 @@ namespace {
 const char* dbg_info = "";
 }  // namespace
 
-// ===================================================================================== printing
+// ==================== printing
 
 void koPrint(String s) {
     std::string line = s.ToUtf8();
@@ -41,7 +41,7 @@ void dbg_print(String s) {
     std::fflush(stderr);
 }
 
-// ===================================================================================== runtime errors
+// ==================== runtime errors
 
 void koError(String message) {
     if (message.Length() == 0) std::exit(0);
@@ -70,7 +70,7 @@ void koDebugStop() {
     dbg_stop();
 }
 
-// ===================================================================================== debugger loop
+// ==================== debugger loop
 
 namespace {
 
@@ -139,7 +139,7 @@ void dbg_stop() {
     }
 }
 
-// ===================================================================================== value forms
+// ==================== value forms
 
 String dbg_type(bool*) {
     return String("Bool");

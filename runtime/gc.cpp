@@ -25,7 +25,7 @@
 #define TT_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
-// ===================================================================================== state
+// ==================== state
 // Everything here is constant-initialised, so objects created while other files' statics are
 // being built find a usable collector.
 
@@ -82,7 +82,7 @@ void gc_init() {
     gc_ready = true;
 }
 
-// ===================================================================================== list primitives
+// ==================== list primitives
 
 namespace {
 
@@ -122,8 +122,8 @@ bool list_contains(const gc_object* head, const gc_object* o) {
 
 }  // namespace
 
-// ===================================================================================== construction
-// hand-over The header is written when the gc_object part is constructed, not in gc_object_alloc: a
+// ==================== construction hand-over
+// The header is written when the gc_object part is constructed, not in gc_object_alloc: a
 // value-initialising `new c_Foo()` zero-fills the whole block before any constructor runs,
 // which would wipe a header written earlier.
 
@@ -165,11 +165,27 @@ gc_object::gc_object(const gc_object&) {
     adopt(this);
 }
 gc_object::gc_object(static_tag) : next(this), prev(this), flags(gc_static_colour) {}
-gc_object::~gc_object() {}
+namespace {
+gc_object* destroying;    // the dead object whose destructor the collector is running
+const gc_object* orphan;  // an object that left the collector outside that path...
+int orphan_size;          // ...and the size of its block, for operator delete
+}  // namespace
+
+// A collected object destroyed other than by the collector (its constructor threw after this
+// part was built, or someone deleted it by hand) leaves its list and its counts here, while its
+// header is still valid to read.
+gc_object::~gc_object() {
+    if (this == destroying || (flags & 3) == gc_static_colour) return;
+    int s = gc_object_size(this);
+    if (!gc_is_white(this) && !list_contains(gc_queued_objs, this)) gc_marked_bytes -= s;
+    unlink(this);
+    gc_alloced -= s;
+    orphan = this;
+    orphan_size = s;
+}
 void gc_object::mark() {}
 
-// ===================================================================================== allocation and
-// release
+// ==================== allocation and release
 
 namespace {
 
@@ -188,7 +204,10 @@ void release_block(void* block, int s) {
 void destroy(gc_object* obj) {
     int s = gc_object_size(obj);
     void* block = dynamic_cast<void*>(obj);
+    gc_object* outer = destroying;
+    destroying = obj;
     obj->~gc_object();
+    destroying = outer;
     gc_free_bytes -= s;
     release_block(block, s);
 }
@@ -248,22 +267,20 @@ void gc_object::operator delete(void* p) {
         release_block(b.block, b.size);
         return;
     }
-    // A constructed object (a constructor that threw after the gc_object part): take it out of
-    // its list and its counts.
-    gc_object* obj = static_cast<gc_object*>(p);
-    int s = gc_object_size(obj);
-    if ((obj->flags & 3) == gc_static_colour) return;
-    if (!gc_is_white(obj) && !list_contains(gc_queued_objs, obj)) gc_marked_bytes -= s;
-    unlink(obj);
-    gc_alloced -= s;
-    release_block(p, s);
+    // An object that left its list in ~gc_object.
+    const char* block = static_cast<const char*>(p);
+    const char* part = reinterpret_cast<const char*>(orphan);
+    if (orphan && part >= block && part < block + orphan_size) {
+        orphan = nullptr;
+        release_block(p, orphan_size);
+    }
 }
 
 void* gc_object::operator new(size_t size) {
     return gc_object_alloc(static_cast<int>(size));
 }
 
-// ===================================================================================== marking
+// ==================== marking
 
 void gc_enqueue(gc_object* obj) {
     if (!obj || !gc_is_white(obj)) return;
@@ -321,7 +338,7 @@ void gc_sweep() {
     gc_markbit ^= 1;
 }
 
-// ===================================================================================== collection step
+// ==================== collection step
 
 void gc_ext_malloced(int bytes) {
     gc_ext_alloced.fetch_add(bytes);
@@ -359,7 +376,7 @@ void gc_collect() {
     gc_collect_full();
 }
 
-// ===================================================================================== object roots
+// ==================== object roots
 
 bool Object::Equals(Object* obj) {
     return obj == this;

@@ -18,7 +18,7 @@
 
 class String;
 
-// ===================================================================================== object roots
+// ==================== object roots
 
 // Root of every collected object. The header (list links, size and colour) is written by the
 // collector when the object is constructed; no class touches it.
@@ -59,7 +59,7 @@ struct gc_interface {
     virtual ~gc_interface();
 };
 
-// ===================================================================================== collector state
+// ==================== collector state
 
 // Colour of unmarked (white) objects this cycle; flips at every full collection.
 extern int gc_markbit;
@@ -90,8 +90,7 @@ extern void* gc_free_list[gc_size_classes];
 // Diagnostics for benchmarks and tests: how often the collector went to the heap.
 extern long long gc_heap_mallocs;
 
-// ===================================================================================== allocation and
-// marking
+// ==================== allocation and marking
 
 // Sets up the list heads; runs on first use, so calling it is only needed for clarity.
 void gc_init();
@@ -136,7 +135,7 @@ inline int gc_object_size(const gc_object* obj) {
     return obj->flags & ~7;
 }
 
-// ===================================================================================== barrier templates
+// ==================== barrier templates
 
 template <class T>
 struct gc_identity {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-// ===================================================================================== representation
+// ==================== representation
 
 namespace {
 // The one shared empty text. Constant-initialised, so strings made while other files' statics
@@ -40,7 +40,7 @@ void String::Rep::release() {
     if (--refs == 0 && this != &empty_rep) std::free(this);
 }
 
-// ===================================================================================== construction
+// ==================== construction
 
 String::String() : rep_(&empty_rep) {
     rep_->retain();
@@ -115,7 +115,7 @@ String& String::operator=(String&& s) noexcept {
     return *this;
 }
 
-// ===================================================================================== comparison and search
+// ==================== comparison and search
 
 bool String::operator==(const String& b) const {
     if (rep_ == b.rep_) return true;
@@ -159,7 +159,7 @@ bool String::EndsWith(const String& s) const {
     return s.Length() <= Length() && matches_at(*this, s, Length() - s.Length());
 }
 
-// ===================================================================================== building new text
+// ==================== building new text
 
 String String::operator+(const String& b) const {
     if (Length() == 0) return b;
@@ -262,7 +262,7 @@ String String::Replace(const String& find, const String& repl) const {
     return String(rep);
 }
 
-// ===================================================================================== conversions
+// ==================== conversions
 
 namespace {
 // The first 63 units' low bytes, NUL-terminated, for the C number parsers.
@@ -310,7 +310,7 @@ std::string String::ToNarrow() const {
     return out;
 }
 
-// ===================================================================================== text file decoding
+// ==================== text file decoding
 
 namespace {
 
@@ -381,7 +381,7 @@ String String::Load(FILE* f) {
     return utf8_or_bytes(p, n);
 }
 
-// ===================================================================================== slot helpers
+// ==================== slot helpers
 
 void t_create(int n, String* p) {
     for (int i = 0; i < n; ++i) new (p + i) String();

@@ -20,7 +20,7 @@ class Array;
 template <class C>
 class CString;
 
-// ===================================================================================== String
+// ==================== String
 
 class String {
    public:
@@ -98,7 +98,7 @@ class String {
 
 String operator+(const char* a, const String& b);
 
-// ===================================================================================== CString
+// ==================== CString
 
 // Narrow NUL-terminated copy for platform calls: a counted heap block, each unit's low 8 bits.
 template <class C>
@@ -140,7 +140,7 @@ CString<C> String::ToCString() const {
     return CString<C>(*this);
 }
 
-// ===================================================================================== Array
+// ==================== Array
 
 namespace gc_detail {
 template <class T>
@@ -218,8 +218,7 @@ class Array {
 template <class T>
 typename Array<T>::Rep Array<T>::Rep::empty;
 
-// ===================================================================================== array barrier and
-// marking
+// ==================== array barrier and marking
 
 // Enqueue an array's storage (the shared empty storage is static and ignored).
 template <class T>
