@@ -1,17 +1,14 @@
 // The desktop host on GLFW 3: window creation and re-creation, the loop's clock and window,
-// focus, the close request, display modes, the program's start-up and its fault signals.
-// Depends on host/, runtime/, GLFW 3 and the game's application class (game/myapp.h).
+// focus, the close request, display modes, GLFW's start and the processor-fault signals.
+// Depends on host/, runtime/, input/glfw_input.h and GLFW 3.
 //
-// Sections: platform adapter - KoGlfwGame - window - display modes - start-up
+// Sections: platform adapter - KoGlfwGame - window - display modes - start-up helpers
 #include "host/glfw_game.h"
 
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
-#include "game/myapp.h"
 #include "host/app.h"
 #include "host/data.h"
 #include "host/desktop.h"
@@ -245,7 +242,7 @@ Array<KoGlfwVideoMode*> KoGlfwGame::GetGlfwVideoModes() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Start-up
+// Start-up helpers
 // ---------------------------------------------------------------------------------------------
 
 namespace {
@@ -268,29 +265,17 @@ void OnGlfwError(int code, const char* description) {
 }
 }  // namespace
 
-void KoVesperGame::Main(int argc, const char** argv) {
+void ko_host_StartGlfw() {
     glfwSetErrorCallback(OnGlfwError);
     ko_input_GlfwInitHints();
     if (!glfwInit()) {
         puts("glfwInit failed");
         exit(-1);
     }
-    KoVesperGame* game = new KoVesperGame();
-    ko_host_argc = argc;
-    ko_host_argv = argv;
+}
+
+void ko_host_InstallFaultHandlers() {
     signal(SIGSEGV, OnFaultSignal);
     signal(SIGILL, OnFaultSignal);
     signal(SIGFPE, OnFaultSignal);
-    if (!setlocale(LC_CTYPE, "en_US.UTF-8")) setlocale(LC_CTYPE, "");
-    gc_init();
-    try {
-        koInit();
-        gc_mark();
-        (new c_MyApp())->m_new();
-    } catch (ThrowableObject* ex) {
-        glfwTerminate();
-        game->Die(ex);
-    }
-    if (game->Delegate()) game->Run();
-    glfwTerminate();
 }

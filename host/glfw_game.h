@@ -1,5 +1,5 @@
 // The desktop host: KoGlfwGame runs the game in a GLFW 3 window (window creation, focus, the
-// close request, display modes, the clock) and KoVesperGame::Main is the program's start-up.
+// close request, display modes, the clock); KoVesperGame::Main is the program's start-up.
 // The key, character, mouse and joystick callbacks declared here are defined by the input
 // module (input/glfw_input.cpp). Depends on host/main_loop.h, host/display.h and GLFW 3.
 #pragma once
@@ -68,10 +68,17 @@ extern KoGlfwGame* ko_host_glfwGame;
 // The window title of every windowed window.
 extern const char* const ko_host_WindowTitle;
 
+// The game's own host; Main is the program's start-up (defined with main, in host/main.cpp, as
+// it creates the game's application object).
 class KoVesperGame : public KoGlfwGame {
    public:
     static void Main(int argc, const char** argv);
 };
+
+// Installs the error reporter and starts GLFW; on failure prints "glfwInit failed" and exits.
+void ko_host_StartGlfw();
+// Turns processor faults (SIGSEGV, SIGILL, SIGFPE) into runtime errors.
+void ko_host_InstallFaultHandlers();
 
 // The graphics sequence number that surfaces read (host/game_host.h holds the counter).
 inline int ko_host_GraphicsSeq() {
