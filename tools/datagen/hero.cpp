@@ -74,7 +74,7 @@ Pose Hurt() {
 Pose Cheering() {
     Pose p;
     p.face = Face::kCheer;
-    p.body_dy = -2;
+    p.body_dy = -1;
     p.arms = 2;
     p.feet[0] = {5.0f, 13.5f};
     p.feet[1] = {10.5f, 13.5f};
@@ -116,16 +116,17 @@ Canvas FootPart(Foot f) {
     return c;
 }
 
-Canvas Tail(float x, float y) {
+Canvas Tail(float x, float y, float r) {
     Canvas c(16, 16);
-    c.FillCircle(x, y, 1.6f, pal::kCream);
+    c.FillCircle(x, y, r, pal::kCream);
     c.Outline(pal::kInk);
     return c;
 }
 
+// Mittens in the same gold as the feet.
 Canvas Hand(float x, float y) {
     Canvas c(16, 16);
-    c.FillCircle(x, y, 1.3f, pal::kSky);
+    c.FillCircle(x, y, 1.3f, pal::kGold);
     c.Outline(pal::kInk);
     return c;
 }
@@ -177,23 +178,23 @@ void PaintFace(Canvas& c, Face face, int ex, int ey) {
 // ---------------------------------------------------------------- painting a pose
 
 Canvas Paint(const Pose& p) {
-    const float cx = 7.5f, cy = 8.6f + p.body_dy + p.squash * 0.5f;
-    const float rx = 6.0f + p.squash * 0.5f, ry = 5.6f - p.squash * 0.5f;
+    const float cx = 7.5f, cy = 9.3f + p.body_dy + p.squash * 0.5f;
+    const float rx = 5.8f + p.squash * 0.5f, ry = 5.3f - p.squash * 0.5f;
     Canvas out(16, 16);
     const bool back = p.face == Face::kBack;
     // Back to front: far foot, tail (side view), body, sprout, face, hands, near foot.
     out.Blit(FootPart(p.feet[0]), 0, 0);
-    if (!back) out.Blit(Tail(cx - rx - 0.2f, cy + 1.5f), 0, 0);
+    if (!back) out.Blit(Tail(cx - rx - 0.2f, cy + 1.5f, 1.6f), 0, 0);
     out.Blit(Sprout(int(cx) + (back ? 0 : -1), int(cy - ry) + 1, p.droop), 0, 0);
     out.Blit(Body(cx, cy, rx, ry), 0, 0);
     if (back) {
-        out.Blit(Tail(cx, cy + 2.5f), 0, 0);
+        out.Blit(Tail(cx, cy + 3.0f, 1.1f), 0, 0);
     } else {
         PaintFace(out, p.face, int(cx + 1 + p.tilt), int(cy - 2.5f));
     }
-    if (p.arms == 2) out.Blit(Hand(cx - 5.5f, cy - 5.5f), 0, 0), out.Blit(Hand(cx + 5.5f, cy - 5.5f), 0, 0);
-    if (p.arms == 3) out.Blit(Hand(cx - 4.5f, cy - 6.0f), 0, 0), out.Blit(Hand(cx + 5.5f, cy - 1.5f), 0, 0);
-    if (p.arms == 4) out.Blit(Hand(cx - 5.5f, cy - 1.5f), 0, 0), out.Blit(Hand(cx + 4.5f, cy - 6.0f), 0, 0);
+    if (p.arms == 2) out.Blit(Hand(cx - 5.5f, cy - 5.0f), 0, 0), out.Blit(Hand(cx + 5.5f, cy - 5.0f), 0, 0);
+    if (p.arms == 3) out.Blit(Hand(cx - 4.0f, cy - 5.5f), 0, 0), out.Blit(Hand(cx + 5.5f, cy - 0.5f), 0, 0);
+    if (p.arms == 4) out.Blit(Hand(cx - 5.5f, cy - 0.5f), 0, 0), out.Blit(Hand(cx + 4.0f, cy - 5.5f), 0, 0);
     out.Blit(FootPart(p.feet[1]), 0, 0);
     return out;
 }

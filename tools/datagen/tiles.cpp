@@ -123,30 +123,38 @@ Canvas Spikes() {
     return c;
 }
 
-// 5: the 'used cell' mark: a veil that darkens whatever lies under it and a bold red cross
-// edged in cream and ink, so it says "no way back" over any tile and over empty space.
+// 5: the 'used cell' mark: a veil that darkens whatever lies under it and a red cross with a
+// dark edge, so it says "no way back" over any tile and over empty space.
 Canvas Mark() {
     Canvas c = Frame20();
-    c.FillRect(kB, kB, 16, 16, WithAlpha(pal::kInk, 110));
+    c.FillRect(kB, kB, 16, 16, WithAlpha(pal::kInk, 130));
     Canvas cross(20, 20);
-    cross.Capsule(5.0f, 5.0f, 15.0f, 15.0f, 4.6f, pal::kCream);
-    cross.Capsule(15.0f, 5.0f, 5.0f, 15.0f, 4.6f, pal::kCream);
-    cross.Capsule(5.0f, 5.0f, 15.0f, 15.0f, 2.6f, pal::kRed);
-    cross.Capsule(15.0f, 5.0f, 5.0f, 15.0f, 2.6f, pal::kRed);
+    cross.Capsule(5.5f, 5.5f, 14.5f, 14.5f, 3.4f, pal::kRed);
+    cross.Capsule(14.5f, 5.5f, 5.5f, 14.5f, 3.4f, pal::kRed);
     cross.Outline(pal::kInk);
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j)
+            if (cross.Get(i, j) == pal::kRed && cross.Get(i, j - 1) == pal::kInk) cross.Set(i, j, pal::kPink);
     c.Blit(cross, 0, 0);
-    c.FrameRect(kB, kB, 16, 16, WithAlpha(pal::kRed, 200));
+    c.FrameRect(kB, kB, 16, 16, WithAlpha(pal::kRed, 160));
     return c;
 }
 
-// 6: spin token, a violet disc with a turning arrow.
+// 6: spin token, a violet disc with a cream pinwheel: it sets the reels turning.
 Canvas SpinToken() {
     Canvas c = Frame20();
     c.FillCircle(10, 10, 6.5f, pal::kPlum);
-    c.FillCircle(9.5f, 9.5f, 5.8f, pal::kViolet);
-    c.RingSector(9.8f, 9.8f, 2.2f, 4.0f, 30.0f, 300.0f, pal::kCream);
-    c.Polygon({{8.0f, 4.5f}, {12.5f, 7.0f}, {8.0f, 9.0f}}, pal::kCream);
-    c.Set(6, 6, pal::kLilac), c.Set(5, 8, pal::kLilac), c.Set(7, 5, pal::kLilac);
+    c.FillCircle(9.6f, 9.6f, 5.9f, pal::kViolet);
+    const float kDeg = 3.14159265f / 180.0f;
+    for (int i = 0; i < 4; ++i) {
+        float a = (i * 90.0f + 20.0f) * kDeg, b = a + 75.0f * kDeg;
+        c.Polygon({{10.0f, 10.0f},
+                   {10.0f + 5.2f * std::cos(a), 10.0f + 5.2f * std::sin(a)},
+                   {10.0f + 3.0f * std::cos(b), 10.0f + 3.0f * std::sin(b)}},
+                  pal::kCream);
+    }
+    c.Set(9, 9, pal::kLilac), c.Set(10, 10, pal::kPlum);
+    c.Set(6, 6, pal::kLilac), c.Set(5, 8, pal::kLilac);
     c.Outline(pal::kInk);
     return c;
 }
@@ -161,7 +169,7 @@ Canvas ExitDoor() {
     c.FillCircle(10, 9.5f, 4.0f, pal::kGold);
     c.FillRect(kB + 5, 10, 6, 8, pal::kButter);
     c.FillCircle(10, 10, 3.0f, pal::kButter);
-    c.Grid(7, 11, {"...#..", "....#.", "#####", "....#.", "...#.."}, {{'#', pal::kAmber}});
+    c.Grid(7, 11, {"..#..", "...#.", "#####", "...#.", "..#.."}, {{'#', pal::kSoil}});
     c.FillRect(kB, 17, 16, 1, pal::kDusk);
     c.Outline(pal::kInk);
     return c;
