@@ -188,11 +188,71 @@ bool EndsWithClosingPage(FILE* f, long size) {
     return false;
 }
 
+// The stream's second packet, the comment header, gathered from the pages at the start of the
+// file; false when the pages break off before it ends. The file position is kept.
+bool ReadCommentPacket(FILE* f, long size, std::vector<unsigned char>* packet) {
+    long start = ftell(f);
+    int packetIndex = 0;
+    bool complete = false;
+    for (long at = 0; !complete && start >= 0 && at + 27 <= size;) {
+        unsigned char header[27], lacing[255];
+        if (fread(header, 1, 27, f) != 27 || memcmp(header, "OggS", 4) != 0) break;
+        size_t segments = header[26];
+        if (fread(lacing, 1, segments, f) != segments) break;
+        at += 27 + static_cast<long>(segments);
+        for (size_t i = 0; i < segments && !complete; ++i) {
+            size_t length = lacing[i];
+            size_t end = packet->size();
+            if (packetIndex == 1) packet->resize(end + length);
+            unsigned char* into = packetIndex == 1 ? packet->data() + end : nullptr;
+            if (into ? fread(into, 1, length, f) != length
+                     : fseek(f, static_cast<long>(length), SEEK_CUR) != 0) {
+                break;
+            }
+            at += static_cast<long>(length);
+            if (length < 255) complete = (packetIndex++ == 1);
+        }
+    }
+    if (start < 0 || fseek(f, start, SEEK_SET) != 0) return false;
+    return complete && static_cast<long>(packet->size()) <= size;
+}
+
+// The comment header's lengths (vendor text, comment count, each comment) must fit inside the
+// packet that holds them. The decoder trusts them and has no answer to lying ones.
+bool CommentLengthsFit(const std::vector<unsigned char>& packet) {
+    size_t at = 7;  // packet type and "vorbis"
+    auto fits = [&](size_t count) { return at <= packet.size() && count <= packet.size() - at; };
+    auto next32 = [&](uint32_t* value) {
+        if (!fits(4)) return false;
+        *value = packet[at] | (packet[at + 1] << 8) | (packet[at + 2] << 16) |
+                 (static_cast<uint32_t>(packet[at + 3]) << 24);
+        at += 4;
+        return true;
+    };
+    uint32_t vendor = 0, comments = 0;
+    if (!next32(&vendor) || !fits(vendor)) return false;
+    at += vendor;
+    if (!next32(&comments) || !fits(static_cast<size_t>(comments) * 4)) return false;
+    for (uint32_t i = 0; i < comments; ++i) {
+        uint32_t length = 0;
+        if (!next32(&length) || !fits(length)) return false;
+        at += length;
+    }
+    return true;
+}
+
+bool HeadersAreSound(FILE* f, long size) {
+    std::vector<unsigned char> comment;
+    return ReadCommentPacket(f, size, &comment) && CommentLengthsFit(comment);
+}
+
 }  // namespace
 
 unsigned char* LoadOGG(FILE* f, int* length, int* channels, int* format, int* hertz) {
     long left = BytesToEnd(f);
-    if (left < 0 || left > kMaxSoundFileBytes || !EndsWithClosingPage(f, left)) return nullptr;
+    if (left < 0 || left > kMaxSoundFileBytes || !EndsWithClosingPage(f, left) || !HeadersAreSound(f, left)) {
+        return nullptr;
+    }
     int error = 0;
     stb_vorbis* v = stb_vorbis_open_file(f, 0, &error, nullptr);
     if (!v) return nullptr;

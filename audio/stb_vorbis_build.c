@@ -21,13 +21,14 @@
 
 #define STB_VORBIS_MAX_CHANNELS 2
 #define STB_VORBIS_NO_PUSHDATA_API
+#define STB_VORBIS_NO_FAST_SCALED_FLOAT
 
 /* Largest single block the decoder may take; real streams need well under 1 MiB. */
 #define TT_VORBIS_MAX_BLOCK (16 * 1024 * 1024)
 
 static void* tt_vorbis_malloc(long long size) {
     if (size <= 0 || size > TT_VORBIS_MAX_BLOCK) return NULL;
-    return malloc((size_t)size);
+    return calloc(1, (size_t)size);
 }
 
 #define malloc(size) tt_vorbis_malloc((long long)(size))

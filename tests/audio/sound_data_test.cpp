@@ -272,14 +272,23 @@ uint32_t OggCrc(const uint8_t* p, size_t n) {
     return crc;
 }
 
-void PatchFirstPage(Bytes& ogg, size_t offset, uint32_t value, int width) {
+size_t PageLength(const Bytes& ogg, size_t page) {
+    size_t segments = ogg[page + 26];
+    size_t length = 27 + segments;
+    for (size_t i = 0; i < segments; ++i) length += ogg[page + 27 + i];
+    return length;
+}
+
+// Writes `value` little-endian at `offset` inside the page starting at `page`.
+void PatchPage(Bytes& ogg, size_t page, size_t offset, uint32_t value, int width) {
     for (int i = 0; i < width; ++i) ogg[offset + i] = (value >> (8 * i)) & 0xff;
-    size_t segments = ogg[26];
-    size_t pageLength = 27 + segments;
-    for (size_t i = 0; i < segments; ++i) pageLength += ogg[27 + i];
-    for (int i = 0; i < 4; ++i) ogg[22 + i] = 0;
-    uint32_t crc = OggCrc(ogg.data(), pageLength);
-    for (int i = 0; i < 4; ++i) ogg[22 + i] = (crc >> (8 * i)) & 0xff;
+    for (int i = 0; i < 4; ++i) ogg[page + 22 + i] = 0;
+    uint32_t crc = OggCrc(&ogg[page], PageLength(ogg, page));
+    for (int i = 0; i < 4; ++i) ogg[page + 22 + i] = (crc >> (8 * i)) & 0xff;
+}
+
+void PatchFirstPage(Bytes& ogg, size_t offset, uint32_t value, int width) {
+    PatchPage(ogg, 0, offset, value, width);
 }
 
 // The identification header is the only packet of the first page (one segment).
@@ -331,6 +340,30 @@ TEST(OggReader, DamagedAndOutOfRangeStreamsAreRefused) {
         Decoded d;
         DecodeOgg(ogg, &d);
         EXPECT_EQ(d.data != nullptr, p.loads);
+    }
+    // The comment header (start of the second page): lengths that lie about the packet.
+    const size_t page2 = PageLength(good, 0);
+    const size_t comment = page2 + 27 + good[page2 + 26];
+    const size_t vendorAt = comment + 7;
+    const uint32_t vendorLength = good[vendorAt] | (good[vendorAt + 1] << 8);
+    const size_t countAt = vendorAt + 4 + vendorLength;
+    struct {
+        const char* name;
+        size_t at;
+        uint32_t value;
+    } lies[] = {
+        {"vendor length -1", vendorAt, 0xffffffffu},
+        {"vendor length past the packet", vendorAt, 0x7fffffffu},
+        {"comment count overflowing its table", countAt, 0x20000001u},
+        {"comment count past the packet", countAt, 1000},
+    };
+    for (const auto& lie : lies) {
+        SCOPED_TRACE(lie.name);
+        Bytes ogg = good;
+        PatchPage(ogg, page2, lie.at, lie.value, 4);
+        Decoded d;
+        DecodeOgg(ogg, &d);
+        EXPECT_EQ(d.data, nullptr);
     }
     struct {
         const char* name;
