@@ -1,0 +1,166 @@
+// The play tests' world: the windowless host running the real game, with a recording audio
+// device so tests can ask which effects were played. Depends on: play_world.h, host/headless.h,
+// host/app.h, audio/audio.h, audio/audio_device.h, game/globals.h.
+#include "tests/game/play_world.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "audio/audio.h"
+#include "audio/audio_device.h"
+#include "game/globals.h"
+#include "host/app.h"
+#include "host/headless.h"
+
+using namespace play;
+
+namespace {
+
+// Records which sound-table entry each started sample belongs to; otherwise a silent device.
+class RecordingAudio : public gxtkAudio {
+   public:
+    c_MyApp* app = nullptr;
+    std::vector<int> played;
+
+    int PlaySample(gxtkSample* sample, int, int) override {
+        for (int n = 0; n < app->m_Sounds.Length(); ++n) {
+            c_Sound* sound = app->m_Sounds[n];
+            if (sound != nullptr && sound->m_sample == sample) played.push_back(n);
+        }
+        return 0;
+    }
+    int StopChannel(int) override { return 0; }
+    int SetVolume(int, float) override { return 0; }
+    int SetPan(int, float) override { return 0; }
+    int SetRate(int, float) override { return 0; }
+    int PlayMusic(String, int) override { return 0; }
+    int StopMusic() override { return 0; }
+    int PauseMusic() override { return 0; }
+    int ResumeMusic() override { return 0; }
+};
+
+RecordingAudio* recorder = nullptr;
+
+void EnterFreshDirectory() {
+    char dir[] = "/tmp/tt_play_XXXXXX";
+    if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
+}
+
+}  // namespace
+
+PlayWorld& PlayWorld::Get() {
+    static PlayWorld* world = new PlayWorld();
+    return *world;
+}
+
+PlayWorld::PlayWorld() {
+    EnterFreshDirectory();
+    host = new KoHeadlessGame();
+    gc_init();
+    koInit();
+    ko_game_Init();
+    app = new c_MyApp();
+    app->m_new();
+    host->StartGame();
+
+    // Every effect number gets a sample of its own so the recorder can tell them apart.
+    recorder = new RecordingAudio();
+    recorder->app = app;
+    gc_assign(ko_app__delegate->m_audio, static_cast<gxtkAudio*>(recorder));
+    ko_audio_SetAudioDevice(recorder);
+    for (int n = 0; n < app->m_Sounds.Length(); ++n) {
+        gc_assign(app->m_Sounds[n], (new c_Sound())->m_new(new gxtkSample()));
+    }
+    app->m_Settings[5] = 1;  // effects and music on
+}
+
+const std::vector<int>& PlayWorld::Sounds() const {
+    return recorder->played;
+}
+void PlayWorld::ClearSounds() {
+    recorder->played.clear();
+}
+int PlayWorld::CountSound(int n) const {
+    return int(std::count(Sounds().begin(), Sounds().end(), n));
+}
+
+void PlayWorld::SetClock(int ms) {
+    host->SetMillisecs(ms);
+}
+void PlayWorld::Update(int frames) {
+    host->RunUpdates(frames);
+}
+void PlayWorld::Hold(int key) {
+    host->KeyDown(key);
+}
+void PlayWorld::Release(int key) {
+    host->KeyUp(key);
+}
+
+void PlayWorld::NewGame(int ms, int difficulty) {
+    SetClock(ms);
+    app->m_Difficulty = difficulty;
+    app->p_LoadGame();
+}
+
+void PlayWorld::FlatRoom(int column, int facing) {
+    for (int c = kFirstReel; c <= kLastReel; ++c) {
+        for (int r = 0; r < kReelRows; ++r) {
+            int cell = (r + kReelRows * c) * kCellInts;
+            for (int e = 0; e < kCellInts; ++e) app->m_Cells[cell + e] = 0;
+            app->m_Cells[cell + kCellCode] = kGround;
+        }
+    }
+    for (int i = 0; i < kReelSlots; ++i) {
+        app->m_ReelPos[i] = 0;
+        app->m_ReelFrac[i] = 0;
+        app->m_ReelSpin[i] = 0;
+    }
+    for (int i = 0; i < kPlayerFloats; ++i) app->m_Players[i] = 0;
+    app->m_Players[kHeroCol] = float(column);
+    app->m_Players[kFacing] = float(facing);
+    app->m_Players[kLives] = 3;
+    for (int i = 0; i < app->m_Particles.Length(); ++i) app->m_Particles[i] = 0;
+    app->m_ParticleMax = 250;
+    app->m_Score = 0;
+    app->m_ScoreShown = 0;
+    app->m_GameOver = 0;
+    app->m_GameOverTimer = 0;
+    app->m_Paused = 0;
+    app->m_KeyDelay = 0;
+    app->m_Mode = 10;
+    ClearSounds();
+}
+
+void PlayWorld::SetCell(int c, int r, int code) {
+    app->p_isSet(c, r, code, kCellCode);
+}
+void PlayWorld::MarkCell(int c, int r) {
+    app->p_isSet(c, r, 1, kCellMarked);
+}
+
+bool PlayWorld::ReelsAtRest() const {
+    for (int i = 0; i < kReelSlots; ++i) {
+        if (app->m_ReelSpin[i] != 0) return false;
+    }
+    return true;
+}
+
+void PlayWorld::Settle() {
+    for (int i = 0; i < 400; ++i) {
+        int state = HeroState();
+        bool busy = state == kTurning || state == kWalking || state == kClimbUp || state == kClimbDown;
+        if (!busy && ReelsAtRest()) break;
+        Update();
+    }
+    Update();
+}
+
+void PlayWorld::Act(int key) {
+    Hold(key);
+    Update();
+    Release(key);
+    Settle();
+}
