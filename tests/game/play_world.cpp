@@ -131,6 +131,7 @@ void PlayWorld::FlatRoom(int column, int facing) {
     app->m_Paused = 0;
     app->m_KeyDelay = 0;
     app->m_Mode = 10;
+    app->m_Settings[5] = 1;  // effects on, whatever a record test left there
     ClearSounds();
 }
 
