@@ -60,7 +60,6 @@ PlayWorld::PlayWorld() {
     host = new KoHeadlessGame();
     gc_init();
     koInit();
-    ko_game_Init();
     app = new c_MyApp();
     app->m_new();
     host->StartGame();
