@@ -89,6 +89,15 @@ String::String(const Char* p, int n) {
     std::memcpy(rep_->data(), p, sizeof(Char) * n);
 }
 
+String::String(const wchar_t* p, int n) : rep_(&empty_rep) {
+    if (n <= 0) {
+        rep_->retain();
+        return;
+    }
+    rep_ = Rep::alloc(n);
+    for (int i = 0; i < n; ++i) rep_->data()[i] = static_cast<Char>(p[i]);
+}
+
 String::String(int n) : rep_(int_rep(n)) {}
 
 String::String(float f) : rep_(float_rep(f)) {}

@@ -39,8 +39,9 @@ class String {
     String(const char* s);         // one unit per byte (0x80..0xFF become U+0080..U+00FF)
     String(const char* s, int n);  // the same for n bytes
     String(const Char* p, int n);
-    explicit String(int n);    // "%i"
-    explicit String(float f);  // "%.17lg", ".0" added when neither "." nor "e" shows
+    String(const wchar_t* p, int n);  // each wide character's low 16 bits
+    explicit String(int n);           // "%i"
+    explicit String(float f);         // "%.17lg", ".0" added when neither "." nor "e" shows
     static String FromChar(int ch);
     static String FromUtf8(const char* s);            // strict UTF-8, else byte for byte
     static String FromUtf8(const char* s, size_t n);  // the same for n bytes

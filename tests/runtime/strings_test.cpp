@@ -65,6 +65,7 @@ TEST(StringConvert, NarrowBytesAreLatin1) {
     EXPECT_EQ(s.ToNarrow(), "\xe9\x41");
     Char units[] = {0x41, 0x20AC, 0x7FF};
     EXPECT_EQ(String(units, 3).ToUtf8(), "A\xe2\x82\xac\xdf\xbf");
+    EXPECT_TRUE(String(L"A\u20ac\u07ff", 3) == String(units, 3));
     EXPECT_STREQ(static_cast<const char*>(String(units, 3).ToCString<char>()), "A\xac\xff");
 }
 
