@@ -165,6 +165,7 @@ gc_object::gc_object(const gc_object&) {
     adopt(this);
 }
 gc_object::gc_object(static_tag) : next(this), prev(this), flags(gc_static_colour) {}
+
 namespace {
 gc_object* destroying;    // the dead object whose destructor the collector is running
 const gc_object* orphan;  // an object that left the collector outside that path...
@@ -183,6 +184,7 @@ gc_object::~gc_object() {
     orphan = this;
     orphan_size = s;
 }
+
 void gc_object::mark() {}
 
 // ==================== allocation and release
@@ -381,8 +383,12 @@ void gc_collect() {
 bool Object::Equals(Object* obj) {
     return obj == this;
 }
+// Orders by address. The sign of the difference, not the difference itself: 64-bit addresses
+// can differ by more than an int holds, and a truncated difference could even read as "equal".
 int Object::Compare(Object* obj) {
-    return static_cast<int>(reinterpret_cast<intptr_t>(this) - reinterpret_cast<intptr_t>(obj));
+    std::uintptr_t a = reinterpret_cast<std::uintptr_t>(this);
+    std::uintptr_t b = reinterpret_cast<std::uintptr_t>(obj);
+    return a < b ? -1 : (a > b ? 1 : 0);
 }
 String Object::debug() {
     return String("+Object\n");

@@ -47,7 +47,7 @@ struct gc_object {
 class Object : public gc_object {
    public:
     virtual bool Equals(Object* obj);  // same object
-    virtual int Compare(Object* obj);  // difference of the addresses
+    virtual int Compare(Object* obj);  // order of the addresses: -1, 0 or 1
     virtual String debug();            // "+Object\n"
 };
 

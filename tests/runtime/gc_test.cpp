@@ -4,6 +4,7 @@
 // Depends on: runtime/gc.h, runtime/strings.h, GoogleTest.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "runtime/gc.h"
@@ -102,6 +103,20 @@ TEST(GcLifecycle, FailedConstructionGivesTheBlockBack) {
     EXPECT_EQ(gc_alloced, alloced);
     EXPECT_EQ(gc_free_bytes, free_bytes);
     gc_collect_full();
+}
+
+// Address order keeps its sign even for objects far apart in memory.
+TEST(GcLifecycle, ObjectIdentityAndOrder) {
+    Object* a = new Object;
+    Object* b = new Object;
+    Object* far = reinterpret_cast<Object*>(reinterpret_cast<std::uintptr_t>(a) + (std::uintptr_t{1} << 32));
+    EXPECT_TRUE(a->Equals(a));
+    EXPECT_FALSE(a->Equals(b));
+    EXPECT_EQ(a->Compare(a), 0);
+    EXPECT_EQ(a->Compare(b), -b->Compare(a));
+    EXPECT_NE(a->Compare(b), 0);
+    EXPECT_LT(a->Compare(far), 0);  // never dereferenced
+    EXPECT_EQ(a->debug().ToUtf8(), "+Object\n");
 }
 
 TEST(GcFreeLists, BlocksAreReusedBySizeClass) {
