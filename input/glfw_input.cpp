@@ -56,14 +56,12 @@ void KoGlfwGame::OnChar(GLFWwindow* /*window*/, unsigned int codepoint) {
 
 namespace {
 
-// GLFW reports the cursor in screen coordinates; the game draws and hit-tests in framebuffer
-// pixels, which differ on scaled displays.
 void CursorToFramebuffer(GLFWwindow* window, double& x, double& y) {
     int winW = 0, winH = 0, fbW = 0, fbH = 0;
     glfwGetWindowSize(window, &winW, &winH);
     glfwGetFramebufferSize(window, &fbW, &fbH);
-    if (winW > 0) x = x * fbW / winW;
-    if (winH > 0) y = y * fbH / winH;
+    x = ko_input_CursorToPixels(x, winW, fbW);
+    y = ko_input_CursorToPixels(y, winH, fbH);
 }
 
 }  // namespace

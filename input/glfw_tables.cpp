@@ -2,12 +2,12 @@
 // gamepads, raw joysticks). No GLFW call is made here.
 // Depends on: input/glfw_tables.h.
 //
-// Sections: keys and control characters; gamepads; raw joysticks.
+// Sections: keys, control characters and the cursor; gamepads; raw joysticks.
 #include "input/glfw_tables.h"
 
 #include <algorithm>
 
-// ============================================================================ keys and characters
+// ============================================================================ keys, characters, cursor
 
 namespace {
 
@@ -101,6 +101,11 @@ int ko_input_KeyToChar(int key) {
         if (row.code == key) return row.control;
     }
     return 0;
+}
+
+double ko_input_CursorToPixels(double coord, int windowSize, int framebufferSize) {
+    if (windowSize <= 0) return coord;
+    return coord * framebufferSize / windowSize;
 }
 
 // ============================================================================ gamepads

@@ -24,6 +24,10 @@ int ko_input_GlfwTransKey(int glfwKey);
 // the cursor block), 0 for every other key.
 int ko_input_KeyToChar(int key);
 
+// A cursor coordinate in GLFW's screen units turned into framebuffer pixels, where the game
+// draws and hit-tests (they differ on scaled displays). A window of size 0 leaves it as it is.
+double ko_input_CursorToPixels(double coord, int windowSize, int framebufferSize);
+
 // A recognised gamepad: every entry of the reading is written.
 void ko_input_MapGamepad(const GLFWgamepadstate& pad, KoJoyReading& out);
 

@@ -95,6 +95,21 @@ TEST(GlfwKeyTable, EveryTranslatedKeyIsAKeyboardCode) {
     }
 }
 
+TEST(CursorToPixels, ScalesScreenUnitsToTheFramebuffer) {
+    const struct {
+        double coord;
+        int window, framebuffer;
+        double pixels;
+    } cases[] = {
+        {100.5, 640, 640, 100.5},  // unscaled display
+        {100, 640, 1280, 200},     // scaled display: twice the pixels
+        {30, 0, 0, 30},            // minimised window
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(ko_input_CursorToPixels(c.coord, c.window, c.framebuffer), c.pixels) << c.coord;
+    }
+}
+
 // ---------------------------------------------------------------------------- gamepads
 
 GLFWgamepadstate RestingPad() {
