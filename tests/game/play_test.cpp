@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/headless.h"
 #include "tests/game/play_world.h"
 
 using namespace play;
@@ -242,6 +243,77 @@ TEST(PlayRules, LastDeathEndsInGameOverAndTheMenu) {
     w.Update(37);
     EXPECT_EQ(w.app->m_GameOverTimer, 0) << "the panel withdraws over the menu";
 }
+
+TEST(PlayRules, AHeldKeyWaitsTwentyFramesAReleaseDoesNot) {
+    PlayWorld& w = PlayWorld::Get();
+    w.FlatRoom(3, 1);
+    w.Hold(kKeyRight);
+    w.Update(20);
+    EXPECT_EQ(w.Hero(kHeroCol), 4);
+    EXPECT_EQ(w.HeroState(), kIdle) << "the key delay still runs";
+    w.Update();
+    EXPECT_EQ(w.HeroState(), kWalking) << "twenty frames after the first step";
+
+    w.Update(10);
+    EXPECT_EQ(w.Hero(kHeroCol), 5);
+    w.Release(kKeyRight);
+    w.Update();  // nothing held: the delay is cancelled
+    w.Hold(kKeyRight);
+    w.Update();
+    EXPECT_EQ(w.HeroState(), kWalking);
+    w.Release(kKeyRight);
+}
+
+struct PauseCase {
+    std::string name;
+    int key;               // a key to press, or 0
+    float clickX, clickY;  // a left click, when key is 0
+    int keyDelay;
+    bool pauses;
+};
+
+class PauseRequest : public ::testing::TestWithParam<PauseCase> {};
+
+TEST_P(PauseRequest, BackKeyOrPauseButton) {
+    const PauseCase& t = GetParam();
+    PlayWorld& w = PlayWorld::Get();
+    w.FlatRoom(1, 1);
+    w.app->m_InputLatch = 0;
+    w.app->m_Platform = 0;
+    w.app->m_ImgSize[3 * kImgIcons] = 32;  // the icon sheet's frame size, as the loader records it
+    w.app->m_ImgSize[3 * kImgIcons + 1] = 32;
+    w.app->m_ReelSpin[5] = -30;  // reels turning: the key delay is not counted down by the hero
+    w.Update();
+    w.app->m_KeyDelay = t.keyDelay;
+    if (t.key != 0) {
+        w.Hold(t.key);
+    } else {
+        w.host->MouseMove(t.clickX, t.clickY);
+        w.host->MouseDown(0, t.clickX, t.clickY);  // the left button
+    }
+    w.Update();
+    if (t.key != 0) {
+        w.Release(t.key);
+    } else {
+        w.host->MouseUp(0, t.clickX, t.clickY);
+    }
+    EXPECT_EQ(w.app->m_Paused, t.pauses ? 1 : 0);
+    EXPECT_EQ(w.CountSound(kSfxMenu), t.pauses ? 1 : 0);
+    if (t.pauses) {
+        EXPECT_EQ(w.app->m_PauseSel, 1);
+        EXPECT_EQ(w.app->m_PauseFocus, 0);
+        EXPECT_EQ(w.app->m_InputLatch, t.key == 0 ? 1 : 0);
+    }
+    w.app->m_Paused = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PauseRequest,
+                         ::testing::Values(PauseCase{"Escape", 27, 0, 0, 0, true},
+                                           PauseCase{"Backspace", 8, 0, 0, 0, true},
+                                           PauseCase{"EscapeDuringKeyDelay", 27, 0, 0, 5, false},
+                                           PauseCase{"ClickOnPauseButton", 0, 16, 16, 0, true},
+                                           PauseCase{"ClickElsewhere", 0, 100, 100, 0, false}),
+                         [](const ::testing::TestParamInfo<PauseCase>& info) { return info.param.name; });
 
 TEST(PlayRules, ScoreRollsTowardsTheScore) {
     PlayWorld& w = PlayWorld::Get();

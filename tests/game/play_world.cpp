@@ -63,6 +63,7 @@ PlayWorld::PlayWorld() {
     app = new c_MyApp();
     app->m_new();
     host->StartGame();
+    host->RunRenders(1);  // the first picture sets the scale the pointer is measured with
 
     // Every effect number gets a sample of its own so the recorder can tell them apart.
     recorder = new RecordingAudio();
