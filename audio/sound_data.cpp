@@ -7,6 +7,7 @@
 // Sections: file helpers, WAV reader, Ogg Vorbis decoder, choosing a reader.
 #include "audio/sound_data.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -151,7 +152,8 @@ short* DecodeAllFrames(stb_vorbis* v, int c, long long maxSamples, long long* to
         *total += static_cast<long long>(frames) * c;
         if (*total > maxSamples) break;
         if (capacity < c * 4096LL + *total) {
-            capacity *= 2;
+            // Doubling, but never past what the length limit can use.
+            capacity = std::min(capacity * 2, maxSamples + c * 4096LL);
             short* grown = static_cast<short*>(realloc(buffer, capacity * sizeof(short)));
             if (!grown) free(buffer);
             buffer = grown;
