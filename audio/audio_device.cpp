@@ -146,8 +146,9 @@ bool gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, String path) {
     return true;
 }
 
-// Deletes the listed buffers that no source holds any more; a stopped source lets go of its
-// buffer first. The rest wait for the next flush.
+// Deletes the listed buffers that no source holds any more; every stopped source lets go of its
+// buffer first, also on a channel already known to be stopped, so a stopped track's buffer does
+// not wait for that channel's next sound. The rest wait for the next flush.
 void gxtkAudio::FlushDiscarded() {
     std::vector<ALuint>& list = DiscardedBuffers();
     if (list.empty()) return;
