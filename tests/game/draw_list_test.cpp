@@ -135,7 +135,7 @@ TEST_F(DrawListTest, ReplayLeavesTheListAndNoticesANewWindowSize) {
 
 // Image numbers beyond the table, empty slots and frames the image does not have are skipped.
 TEST_F(DrawListTest, ImagesOutsideTheTableOrTheirFramesDrawNothing) {
-    WriteDataPng("pic.png", 32, 16);
+    WriteDataPng("pic-hd.png", 64, 32);  // 640 x 480 is class 2
     Boot();
     app->p_LoadImg(3, "pic", 16, 16, 2, 1);
     ASSERT_NE(app->m_Images[3], nullptr);

@@ -3,6 +3,8 @@
 // Depends on: game_fixture.h.
 #include "game_fixture.h"
 
+#include <cmath>
+
 namespace {
 
 class LoaderTest : public GameTest {};
@@ -14,8 +16,10 @@ struct VariantCase {
     int frame;
 };
 
+// A window of 640 x 480 is already above 630 wide, so it reads the "-hd" files.
 const VariantCase kVariants[] = {
-    {640, 480, "hopkin.png", 256, 16},
+    {630, 470, "hopkin.png", 256, 16},
+    {640, 480, "hopkin-hd.png", 512, 32},
     {800, 600, "hopkin-hd.png", 512, 32},
     {1920, 1080, "hopkin-hd2.png", 1024, 64},
 };
@@ -92,7 +96,8 @@ TEST_F(LoaderTest, LoadingScreenDrawsRingsDiscBandAndLogo) {
     EXPECT_NEAR(rec(0)[2], 240 - std::cos((16 + 180) * 0.0174532924) * 120, 1e-3);
     const float disc[] = {-3716, 320, 240, 0, 144, 144, 0, 0.8f, 0, 0, 255, 255, 0};
     for (int k = 0; k < 13; ++k) {
-        if (k != 8 && k != 9) EXPECT_NEAR(rec(11)[k], disc[k], 1e-4) << "slot " << k;
+        if (k == 8 || k == 9) continue;
+        EXPECT_NEAR(rec(11)[k], disc[k], 1e-4) << "slot " << k;
     }
     EXPECT_FLOAT_EQ(rec(12)[0], -3717);
     EXPECT_FLOAT_EQ(rec(12)[2], 192);

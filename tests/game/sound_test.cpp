@@ -30,7 +30,7 @@ TEST_F(SoundTest, SoundOptionGatesEffectsAndMusic) {
         app->p_PlayTune("Zavezoviv", 1);
         bool effect = std::any_of(audio->calls.begin(), audio->calls.end(),
                                   [](const std::string& call) { return call.rfind("stop ", 0) == 0; });
-        bool music = std::find(audio->calls.begin(), audio->calls.end(), "music sfx/Zavezoviv.ogg 1") !=
+        bool music = std::find(audio->calls.begin(), audio->calls.end(), "music vesper://data/sfx/Zavezoviv.ogg 1") !=
                      audio->calls.end();
         EXPECT_EQ(effect, c.effects) << "option " << c.option;
         EXPECT_EQ(music, c.music) << "option " << c.option;
@@ -70,7 +70,7 @@ TEST_F(SoundTest, ANewTuneStopsTheOldOneEvenWhenItMayNotPlay) {
     app->p_PlayTune("One", 1);
     app->m_Settings[5] = 2;
     app->p_PlayTune("Two", 0);
-    const std::vector<std::string> expected = {"music sfx/One.ogg 1", "stopmusic"};
+    const std::vector<std::string> expected = {"music vesper://data/sfx/One.ogg 1", "stopmusic"};
     EXPECT_EQ(audio->calls, expected);
     EXPECT_EQ(app->m_MusicOn, 0);
 }
