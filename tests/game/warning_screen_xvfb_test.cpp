@@ -43,7 +43,7 @@ struct Shot {
     }
 };
 
-std::string Run(const std::string& command) {
+std::string Shell(const std::string& command) {
     std::string out;
     FILE* p = popen(command.c_str(), "r");
     if (!p) return out;
@@ -111,7 +111,7 @@ class WarningScreenXvfbTest : public ::testing::Test {
         }
         for (int i = 0; i < 100 && window.empty(); ++i) {
             Pause(100);
-            window = Run("xdotool search --name '^Tumbletop$' 2>/dev/null | head -n 1");
+            window = Shell("xdotool search --name '^Tumbletop$' 2>/dev/null | head -n 1");
             while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
         }
     }
@@ -153,7 +153,7 @@ TEST_F(WarningScreenXvfbTest, WarningThenLoadingScreenWithItsSting) {
     EXPECT_GT(warning.Count(kPink, 8, 0, 360, 640, 430), 30);
     system(("cp " + dir + "/shot.rgb /tmp/tumbletop-warning.rgb").c_str());
 
-    Run("xdotool mousemove --window " + window + " 320 240 click 1");
+    Shell("xdotool mousemove --window " + window + " 320 240 click 1");
     Shot loading;
     ASSERT_TRUE(WaitFor(&loading, 150, [](const Shot& s) {
         return s.Count(kLoadingBack, 3, 0, 0, 640, 40) > 640 * 30;
@@ -168,12 +168,18 @@ TEST_F(WarningScreenXvfbTest, WarningThenLoadingScreenWithItsSting) {
     EXPECT_NEAR(discTop.r, 212, 4);
     EXPECT_NEAR(discTop.g, 212, 4);
     EXPECT_NEAR(discTop.b, 16, 4);
-    // The logo covers the middle of the disc with something that is neither disc nor band.
-    int plain = loading.Count({212, 212, 16}, 6, 200, 110, 440, 180) + loading.Count({239, 176, 47}, 6, 200, 200, 440, 280);
-    EXPECT_LT(plain, 240 * 70 + 240 * 80 - 2000);
+    // The logo sits on the disc: light, bluish pixels that neither the background, the disc
+    // nor the band can give.
+    int logo = 0;
+    for (int y = 110; y < 360; ++y)
+        for (int x = 200; x < 440; ++x) {
+            Rgb p = loading.At(x, y);
+            logo += p.r > 150 && p.g > 150 && p.b > 150;
+        }
+    EXPECT_GT(logo, 1000);
 
     Pause(2500);  // the sting plays while the rest loads
-    Run("xdotool key --window " + window + " F3");
+    Shell("xdotool key --window " + window + " F3");
     int status = 0;
     for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) Pause(50);
     ASSERT_TRUE(WIFEXITED(status));
