@@ -2,7 +2,8 @@
 // at the top, the coloured lines in the game font), a click brings the loading screen (its
 // clear colour, the yellow disc, the band and the studio logo) and the studio sting is heard
 // (OpenAL Soft's wave backend records the mix to a file); F3 then ends it with status 0.
-// Screens are read back with ImageMagick's import, the click is sent with xdotool.
+// Screens are read back with ImageMagick's import while the game is held still, the click is
+// sent with xdotool.
 // Depends on: the tumbletop binary and build/data (paths given by the build), Xvfb, xdotool,
 // ImageMagick, POSIX.
 #include <gtest/gtest.h>
@@ -123,11 +124,16 @@ class WarningScreenXvfbTest : public ::testing::Test {
         system(("rm -rf '" + dir + "'").c_str());
     }
 
-    // Grabs the window until `ready` says the picture is there, up to `tries` grabs.
+    // Grabs the window until `ready` says the picture is there, up to `tries` grabs. The game
+    // is held still (SIGSTOP) while each grab is taken, so a screen that lasts only a fraction
+    // of a second cannot slip by between two grabs however slow the grabs are.
     bool WaitFor(Shot* shot, int tries, bool (*ready)(const Shot&)) {
         for (int i = 0; i < tries; ++i) {
-            if (Grab(window, dir + "/shot.rgb", shot) && ready(*shot)) return true;
-            Pause(20);
+            kill(pid, SIGSTOP);
+            bool seen = Grab(window, dir + "/shot.rgb", shot) && ready(*shot);
+            kill(pid, SIGCONT);
+            if (seen) return true;
+            Pause(15);
         }
         return false;
     }
