@@ -84,7 +84,7 @@ void KoGame::Die(ThrowableObject*) {
 
 // One collection step. The host holds the delegate, so it is marked first.
 void KoGame::gc_collect() {
-    gc_mark_q(delegate);
+    gc_mark_scan(delegate);
     ::gc_collect();
 }
 

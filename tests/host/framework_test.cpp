@@ -2,12 +2,13 @@
 // application, the end-of-application keys, uncaught game exceptions, the cached device size,
 // the display-mode list and the async-event walk. Paths that end the process run in a forked
 // child whose output and exit status are checked. Depends on host/app.h, host/display.h,
-// host/headless.h.
+// host/headless.h, host/glfw_game.h (the fault handlers).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 
 #include "host/app.h"
 #include "host/display.h"
+#include "host/glfw_game.h"
 #include "host/headless.h"
 
 namespace {
@@ -106,6 +108,23 @@ TEST(Framework, UncaughtGameExceptionEndsTheProgram) {
     });
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.out, "Vesper Runtime Error : Uncaught Vesper Exception\n");
+}
+
+// Processor faults become runtime errors with their own messages.
+TEST(Framework, FaultSignalsBecomeRuntimeErrors) {
+    const std::pair<int, const char*> cases[] = {
+        {SIGFPE, "Floating point exception"},
+        {SIGSEGV, "Memory access violation"},
+        {SIGILL, "Illegal instruction"},
+    };
+    for (const auto& c : cases) {
+        ChildResult r = RunInChild([&] {
+            ko_host_InstallFaultHandlers();
+            raise(c.first);
+        });
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.out.rfind(std::string("Vesper Runtime Error : ") + c.second + "\n", 0), 0u) << r.out;
+    }
 }
 
 // The close key (the window's close button) and the back key end the program normally, on the

@@ -115,6 +115,32 @@ TEST(GameBinary, OpensCentredWindowAndEndsOnCloseRequest) {
     XCloseDisplay(display);
 }
 
+TEST(GameBinary, WithoutADisplayReportsGlfwInitFailure) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<std::string> env = {"PATH=/usr/bin:/bin", "ASAN_OPTIONS=detect_leaks=0"};
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    char program[] = TUMBLETOP_BINARY;
+    char* args[] = {program, nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program, &actions, nullptr, args, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, n);
+    close(fds[0]);
+    EXPECT_EQ(WaitForExit(pid), 255);
+    EXPECT_EQ(out, "glfwInit failed\n");
+}
+
 // KoGlfwGame in this process, with a delegate that logs what reaches it.
 class DesktopHost : public ::testing::Test {
    protected:
