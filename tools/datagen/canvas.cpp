@@ -38,6 +38,11 @@ void Canvas::FillRect(int x, int y, int w, int h, Rgba c) {
         for (int i = x; i < x + w; ++i) Set(i, j, c);
 }
 
+void Canvas::BlendRect(int x, int y, int w, int h, Rgba c) {
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) Blend(i, j, c);
+}
+
 void Canvas::FrameRect(int x, int y, int w, int h, Rgba c) {
     for (int i = x; i < x + w; ++i) Set(i, y, c), Set(i, y + h - 1, c);
     for (int j = y; j < y + h; ++j) Set(x, j, c), Set(x + w - 1, j, c);

@@ -57,6 +57,7 @@ class Canvas {
     // All shapes are hard-edged pixel art: a pixel is painted when its centre is inside.
     void FillRect(int x, int y, int w, int h, Rgba c);
     void FrameRect(int x, int y, int w, int h, Rgba c);  // 1-px border
+    void BlendRect(int x, int y, int w, int h, Rgba c);  // laid over what is there
     void FillEllipse(float cx, float cy, float rx, float ry, Rgba c);
     void FillCircle(float cx, float cy, float r, Rgba c) { FillEllipse(cx, cy, r, r, c); }
     void Ring(float cx, float cy, float r_in, float r_out, Rgba c);

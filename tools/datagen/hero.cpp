@@ -182,16 +182,13 @@ Canvas Paint(const Pose& p) {
     const float rx = 5.8f + p.squash * 0.5f, ry = 5.3f - p.squash * 0.5f;
     Canvas out(16, 16);
     const bool back = p.face == Face::kBack;
-    // Back to front: far foot, tail (side view), body, sprout, face, hands, near foot.
+    // Back to front: far foot, tail (side view only; from behind it would read as a mouth),
+    // sprout, body, face, hands, near foot.
     out.Blit(FootPart(p.feet[0]), 0, 0);
     if (!back) out.Blit(Tail(cx - rx - 0.2f, cy + 1.5f, 1.6f), 0, 0);
     out.Blit(Sprout(int(cx) + (back ? 0 : -1), int(cy - ry) + 1, p.droop), 0, 0);
     out.Blit(Body(cx, cy, rx, ry), 0, 0);
-    if (back) {
-        out.Blit(Tail(cx, cy + 3.0f, 1.1f), 0, 0);
-    } else {
-        PaintFace(out, p.face, int(cx + 1 + p.tilt), int(cy - 2.5f));
-    }
+    if (!back) PaintFace(out, p.face, int(cx + 1 + p.tilt), int(cy - 2.5f));
     if (p.arms == 2) out.Blit(Hand(cx - 5.5f, cy - 5.0f), 0, 0), out.Blit(Hand(cx + 5.5f, cy - 5.0f), 0, 0);
     if (p.arms == 3) out.Blit(Hand(cx - 4.0f, cy - 5.5f), 0, 0), out.Blit(Hand(cx + 5.5f, cy - 0.5f), 0, 0);
     if (p.arms == 4) out.Blit(Hand(cx - 5.5f, cy - 0.5f), 0, 0), out.Blit(Hand(cx + 4.0f, cy - 5.5f), 0, 0);

@@ -22,20 +22,21 @@ struct Stroke {
     bool arc;
     float x0, y0, x1, y1;  // segment ends, or arc centre (x0, y0) and radius x1
     float a0, a1;
+    float thin;  // drawn this much thinner than the others (the bar of the e)
 };
 
-Stroke Seg(float x0, float y0, float x1, float y1) {
-    return {false, x0, y0, x1, y1, 0, 0};
+Stroke Seg(float x0, float y0, float x1, float y1, float thin = 0.0f) {
+    return {false, x0, y0, x1, y1, 0, 0, thin};
 }
 Stroke Arc(float cx, float cy, float r, float a0, float a1) {
-    return {true, cx, cy, r, 0, a0, a1};
+    return {true, cx, cy, r, 0, a0, a1, 0.0f};
 }
 
 float Distance(const Stroke& s, float px, float py) {
     if (!s.arc) {
         float vx = s.x1 - s.x0, vy = s.y1 - s.y0, len2 = vx * vx + vy * vy;
         float t = len2 > 0 ? std::clamp(((px - s.x0) * vx + (py - s.y0) * vy) / len2, 0.0f, 1.0f) : 0.0f;
-        return std::hypot(px - s.x0 - t * vx, py - s.y0 - t * vy);
+        return std::hypot(px - s.x0 - t * vx, py - s.y0 - t * vy) + s.thin;
     }
     float dx = px - s.x0, dy = py - s.y0;
     float a = std::atan2(dy, dx) * 180.0f / kPi;
@@ -50,7 +51,7 @@ float Distance(const Stroke& s, float px, float py) {
 
 // ---------------------------------------------------------------- letters
 
-// Design units: baseline y = 0, x-height 24, ascenders 38, descenders 12, stroke width 6.
+// Design units: baseline y = 0, x-height 24, ascenders 38, descenders 12, stroke width 7.
 struct Letter {
     std::vector<Stroke> strokes;
     float width;
@@ -72,10 +73,10 @@ std::vector<Letter> Word() {
         L({Seg(3, -21, 3, -12), Arc(12, -12, 9, 0, 180), Seg(21, -21, 21, -3)}, 24, coral),  // u
         L({Seg(3, -21, 3, -3), Arc(9, -15, 6, 180, 360), Seg(15, -15, 15, -3), Arc(21, -15, 6, 180, 360),
            Seg(27, -15, 27, -3)},
-          30, sky),                                                     // m
-        L({Seg(3, -35, 3, -3), bowl}, 24, lime),                        // b
-        L({Seg(3, -35, 3, -3)}, 6, lilac),                              // l
-        L({Seg(3, -12, 21, -12), Arc(12, -12, 9, 40, 360)}, 24, gold),  // e
+          30, sky),                                                           // m
+        L({Seg(3, -35, 3, -3), bowl}, 24, lime),                              // b
+        L({Seg(3, -35, 3, -3)}, 6, lilac),                                    // l
+        L({Seg(4, -12, 20, -12, 1.2f), Arc(12, -12, 9, 40, 360)}, 24, gold),  // e
         L({Seg(8, -31, 8, -9), Arc(14, -9, 6, 90, 180), Seg(14, -3, 18, -3), Seg(2, -21, 16, -21)}, 21,
           coral),                                // t
         L({bowl}, 24, sky),                      // o
@@ -123,7 +124,7 @@ Canvas PaintWord(int w, int h, float baseline) {
         placed.push_back({&word[i], x, baseline + bounce[i] * scale, tilt[i]});
         x += (word[i].width + gap) * scale;
     }
-    const float half = 3.0f * scale, edge = 2.5f, shadow_dy = 4.0f;
+    const float half = 3.6f * scale, edge = 2.5f, shadow_dy = 4.0f;
     Canvas c(w, h);
     // Back to front per pixel: shadow, then ink outline, then the letter with its colour bands.
     for (int y = 0; y < h; ++y)
@@ -137,11 +138,17 @@ Canvas PaintWord(int w, int h, float baseline) {
                 ds = std::min(ds, DistanceTo(p, px, py - shadow_dy, scale));
             }
             if (d < half) {
-                float ly = LocalY(*best, px, py, scale);
-                float above = DistanceTo(*best, px - 1.0f, py - 2.0f, scale);
+                // Lit from the upper left: a light rim where a step up-left leaves the letter,
+                // a dark rim where a step down-right does, a glint on the brightest edge.
                 const Letter& l = *best->letter;
-                Rgba col = ly < -17.0f ? l.light : ly < -6.0f ? l.mid : l.dark;
-                if (above >= half) col = Mix(l.light, pal::kCream, 0.5f);
+                auto outside = [&](float dx, float dy) {
+                    return DistanceTo(*best, px + dx, py + dy, scale) >= half;
+                };
+                Rgba col = l.mid;
+                if (outside(1.5f, 2.0f)) col = l.dark;
+                if (outside(-1.5f, -2.0f)) col = l.light;
+                if (outside(-1.0f, -1.3f) && !outside(-1.0f, 0.0f) && LocalY(*best, px, py, scale) < -14.0f)
+                    col = pal::kCream;
                 c.Set(x2, y, col);
             } else if (d < half + edge) {
                 c.Set(x2, y, pal::kInk);

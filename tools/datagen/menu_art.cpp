@@ -150,13 +150,23 @@ Canvas RingIcon() {
     return c;
 }
 
+// Two arrows chasing each other round a dot: set the level again.
 Canvas RecalibrateIcon() {
     Canvas c = Icon32();
-    c.RingSector(16, 16, 8.0f, 11.0f, 20, 160, kWhite);
-    c.RingSector(16, 16, 8.0f, 11.0f, 200, 340, kWhite);
-    c.Polygon({{22.0f, 18.0f}, {29.5f, 18.0f}, {25.5f, 24.5f}}, kWhite);
-    c.Polygon({{10.0f, 14.0f}, {2.5f, 14.0f}, {6.5f, 7.5f}}, kWhite);
-    c.FillCircle(16, 16, 2.5f, kWhite);
+    const float cx = 16, cy = 16, r = 9.5f;
+    for (float start : {30.0f, 210.0f}) {
+        float end = start + 120.0f;
+        c.RingSector(cx, cy, r - 1.6f, r + 1.6f, start, end, kWhite);
+        // Arrowhead at the end, pointing on round the circle (clockwise).
+        float a = end * kPi / 180.0f;
+        float px = cx + r * std::sin(a), py = cy - r * std::cos(a);
+        float tx = std::cos(a), ty = std::sin(a), nx = std::sin(a), ny = -std::cos(a);
+        c.Polygon({{px + 5.0f * tx, py + 5.0f * ty},
+                   {px + 4.2f * nx, py + 4.2f * ny},
+                   {px - 4.2f * nx, py - 4.2f * ny}},
+                  kWhite);
+    }
+    c.FillCircle(cx, cy, 2.5f, kWhite);
     c.Outline(pal::kInk);
     return c;
 }
@@ -187,63 +197,97 @@ Canvas PadKey(int dir) {
 
 // ---------------------------------------------------------------- title art
 
-// Night sky, a row of five reels with a gold pay line, and Hopkin standing on the middle reel.
+// Night sky fading to dusk, a slot machine of five reels with marquee lights and a gold pay
+// line, and Hopkin cheering on the middle reel. Drawn 3.5 times enlarged behind the menu,
+// which shows about its middle 180 x 136 pixels; the logo covers the top of that.
+void SkyGradient(Canvas& c) {
+    const Rgba bands[] = {pal::kInk, pal::kNight, pal::kDusk};
+    const int edges[] = {0, 60, 150, 256};  // band k spans edges[k]..edges[k+1]
+    const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            int k = y < edges[1] ? 0 : y < edges[2] ? 1 : 2;
+            // Within 24 pixels above the next band, dither into it.
+            Rgba col = bands[k];
+            if (k < 2) {
+                int into = y - (edges[k + 1] - 24);
+                if (into > 0 && bayer[y % 4][x % 4] < into * 16 / 24) col = bands[k + 1];
+            }
+            c.Set(x, y, col);
+        }
+}
+
+void NightStars(Canvas& c) {
+    const Rgba star[] = {pal::kCream, pal::kButter, pal::kIce, pal::kLilac};
+    for (int i = 0; i < 160; ++i) {
+        uint32_t h = uint32_t(i + 1) * 2654435761u;
+        h ^= h >> 15;
+        int x = int(h % 256), y = int((h >> 9) % 150);
+        c.Set(x, y, star[i % 4]);
+        if (i % 9 == 0) {
+            Rgba glow = Mix(star[i % 4], pal::kDusk, 0.5f);
+            c.Set(x - 1, y, glow), c.Set(x + 1, y, glow), c.Set(x, y - 1, glow), c.Set(x, y + 1, glow);
+        }
+    }
+}
+
 Canvas TitleArt() {
     Canvas c(256, 256);
-    // Sky: bands from deep night at the top to dusk at the horizon.
-    for (int y = 0; y < 256; ++y) {
-        Rgba col = y < 70 ? pal::kInk : y < 150 ? pal::kNight : y < 210 ? pal::kDusk : pal::kNight;
-        c.FillRect(0, y, 256, 1, col);
-    }
-    for (int y = 66; y < 74; y += 2) c.FillRect((y / 2) % 2, y, 256, 1, pal::kNight);  // dithered seam
-    for (int i = 0; i < 140; ++i) {
-        uint32_t h = uint32_t(i) * 2654435761u;
-        int x = int((h >> 8) % 256), y = int((h >> 20) % 140);
-        const Rgba star[] = {pal::kCream, pal::kButter, pal::kIce, pal::kLilac};
-        c.Set(x, y, star[i % 4]);
-        if (i % 11 == 0)
-            c.Set(x - 1, y, pal::kDusk), c.Set(x + 1, y, pal::kDusk), c.Set(x, y - 1, pal::kDusk),
-                c.Set(x, y + 1, pal::kDusk);
-    }
-    // The machine: a cabinet with five reel windows.
+    SkyGradient(c);
+    NightStars(c);
     Sheet tiles = TileSheet();
-    const int top = 92, rows = 5, cell = 16, reel_w = 24, gap = 6, reels = 5;
-    const int width = reels * reel_w + (reels - 1) * gap, left = (256 - width) / 2;
-    RoundRect(c, left - 10, top - 12, width + 20, rows * cell + 24, 8, pal::kInk);
-    RoundRect(c, left - 9, top - 11, width + 18, rows * cell + 22, 7, pal::kWine);
-    RoundRect(c, left - 9, top - 11, width + 18, 4, 2, pal::kCoral);
+    const int rows = 5, cell = 16, reel_w = 26, gap = 5, reels = 5;
+    const int width = reels * reel_w + (reels - 1) * gap, left = (256 - width) / 2, top = 96;
+    const int cab_x = left - 10, cab_y = top - 14, cab_w = width + 20, cab_h = rows * cell + 28;
+    // Floor the machine stands on.
+    c.FillRect(0, cab_y + cab_h - 2, 256, 256, pal::kNight);
+    for (int x = 0; x < 256; x += 2) c.Set(x, cab_y + cab_h - 2, pal::kDusk);
+    c.FillEllipse(128, cab_y + cab_h, cab_w * 0.6f, 5, pal::kInk);
+    // Cabinet with a bevel.
+    RoundRect(c, cab_x - 1, cab_y - 1, cab_w + 2, cab_h + 2, 8, pal::kInk);
+    RoundRect(c, cab_x, cab_y, cab_w, cab_h, 7, pal::kWine);
+    RoundRect(c, cab_x, cab_y, cab_w, cab_h - 3, 7, pal::kRed);
+    RoundRect(c, cab_x + 3, cab_y + 2, cab_w - 6, 3, 1, pal::kCoral);
+    // Marquee lights round the edge, alternating gold and cream.
+    for (int i = 0; i < cab_w - 12; i += 6) {
+        Rgba bulb = (i / 6) % 2 ? pal::kButter : pal::kCream;
+        c.Set(cab_x + 6 + i, cab_y + 7, bulb), c.Set(cab_x + 6 + i, cab_y + cab_h - 8, bulb);
+    }
+    for (int j = 0; j < cab_h - 22; j += 6) {
+        Rgba bulb = (j / 6) % 2 ? pal::kButter : pal::kCream;
+        c.Set(cab_x + 4, cab_y + 11 + j, bulb), c.Set(cab_x + cab_w - 5, cab_y + 11 + j, bulb);
+    }
+    // Reel windows: tile codes per reel, top to bottom (0 empty).
     const int column[5][5] = {
-        {2, 0, 4, 1, 0}, {0, 3, 0, 2, 6}, {1, 0, 0, 7, 0}, {3, 2, 0, 0, 8}, {0, 6, 1, 0, 3}};
+        {3, 0, 4, 1, 0}, {0, 4, 0, 3, 7}, {1, 0, 0, 1, 0}, {4, 3, 0, 2, 9}, {0, 7, 1, 0, 4}};
     for (int r = 0; r < reels; ++r) {
         int x = left + r * (reel_w + gap);
         c.FillRect(x - 1, top - 1, reel_w + 2, rows * cell + 2, pal::kInk);
         c.FillRect(x, top, reel_w, rows * cell, pal::kNight);
         for (int k = 0; k < rows; ++k) {
             int tile = column[r][k];
-            if (tile)
-                c.Blit(tiles.Frame(tile - 1).Crop(2, 2, 16, 16), x + 4, top + k * cell);
-            else if (k == 3)
-                c.Blit(tiles.Frame(0).Crop(2, 2, 16, 16), x + 4, top + k * cell);
+            if (tile) c.Blit(tiles.Frame(tile - 1).Crop(2, 2, 16, 16), x + (reel_w - 16) / 2, top + k * cell);
         }
-        // The curve of the drum: darker toward the top and bottom of the window.
+        // The curve of the drum: darker toward the top and bottom of the window, a shine line.
         for (int y = 0; y < rows * cell; ++y) {
             float t = std::fabs((y + 0.5f) / (rows * cell) - 0.5f) * 2.0f;
-            if (t > 0.55f)
-                c.FillRect(x, top + y, reel_w, 1, WithAlpha(pal::kInk, uint8_t(t > 0.8f ? 170 : 90)));
+            if (t > 0.5f)
+                c.BlendRect(x, top + y, reel_w, 1, WithAlpha(pal::kInk, uint8_t(t > 0.8f ? 170 : 90)));
         }
+        c.BlendRect(x + 2, top + 2, 1, rows * cell - 4, WithAlpha(pal::kCream, 50));
     }
-    // Pay line through the middle row and Hopkin standing in it.
+    // Pay line through the middle row, with arrows at both ends, and Hopkin in it.
     const int pay = top + 2 * cell;
-    c.FillRect(left - 8, pay - 1, width + 16, 1, pal::kGold);
-    c.FillRect(left - 8, pay + cell, width + 16, 1, pal::kGold);
-    Sheet hero = HeroSheet();
-    c.Blit(hero.Frame(66), 128 - 8, pay);
-    // Ground hills at the bottom.
-    for (int x = 0; x < 256; ++x) {
-        int hgt = 212 + int(6 * std::sin(x * 0.05f) + 3 * std::sin(x * 0.13f + 1.0f));
-        c.FillRect(x, hgt, 1, 256 - hgt, pal::kLeafDark);
-        c.Set(x, hgt, pal::kLeaf);
-    }
+    for (int edge : {pay - 1, pay + cell}) c.FillRect(left - 6, edge, width + 12, 1, pal::kGold);
+    c.Polygon({{float(left - 9), float(pay + 2)},
+               {float(left - 4), float(pay + 8)},
+               {float(left - 9), float(pay + 14)}},
+              pal::kButter);
+    c.Polygon({{float(left + width + 9), float(pay + 2)},
+               {float(left + width + 4), float(pay + 8)},
+               {float(left + width + 9), float(pay + 14)}},
+              pal::kButter);
+    c.Blit(HeroSheet().Frame(66), 128 - 8, pay);
     return c;
 }
 
