@@ -14,10 +14,21 @@ std::string TempPath(const std::string& name) {
     return "/tmp/tt_audio_" + std::to_string(getpid()) + "_" + name;
 }
 
+namespace {
+
+std::string configPath;
+
+void RemoveConfig() {
+    unlink(configPath.c_str());
+}
+
+}  // namespace
+
 void UseOpenAlConfig(const std::string& body) {
-    std::string path = TempPath("alsoft.conf");
-    WriteFile(path, std::vector<uint8_t>(body.begin(), body.end()));
-    setenv("ALSOFT_CONF", path.c_str(), 1);
+    if (configPath.empty()) atexit(RemoveConfig);
+    configPath = TempPath("alsoft.conf");
+    WriteFile(configPath, std::vector<uint8_t>(body.begin(), body.end()));
+    setenv("ALSOFT_CONF", configPath.c_str(), 1);
 }
 
 std::string WaveBackendConfig(const std::string& captureFile) {

@@ -65,7 +65,9 @@ class Playback : public ::testing::Test {
         return capture;
     }
     gxtkSample* Load(const std::string& name, double seconds) {
-        gxtkSample* sample = audio->LoadSample(ToneFile(name, seconds).c_str());
+        std::string path = ToneFile(name, seconds);
+        gxtkSample* sample = audio->LoadSample(path.c_str());
+        unlink(path.c_str());  // the device holds its own copy
         EXPECT_NE(sample, nullptr);
         return sample;
     }
@@ -167,7 +169,9 @@ TEST_F(Playback, VolumeSetBeforePlayingApplies) {
     double level[2];
     for (int quiet = 0; quiet < 2; ++quiet) {
         if (!audio) SetUp();
-        c_Sound* sound = ko_audio_LoadSound(ToneFile("vol.wav", 0.2).c_str());
+        std::string path = ToneFile("vol.wav", 0.2);
+        c_Sound* sound = ko_audio_LoadSound(path.c_str());
+        unlink(path.c_str());
         ASSERT_NE(sound, nullptr);
         if (quiet) ko_audio_SetChannelVolume(6, 0.25f);
         ko_audio_PlaySound(sound, 6, 0);
