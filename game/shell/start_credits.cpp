@@ -1,5 +1,6 @@
 // The start screen (the warning about the game's randomness, dismissed by a click, a touch or
-// a button, which arms the loader and moves on to the menu) and the credits overlay.
+// a button, which arms the loader and moves on to the menu). The credits overlay lives in
+// game/shell/credits.cpp.
 // Depends on: game/myapp.h, game/globals.h (jscrw, jscrh, updateRate), host/app.h (rate).
 #include "game/myapp.h"
 
@@ -56,10 +57,5 @@ int c_MyApp::p_WaitStart(int /*mode*/) {
         updateRate = 60;
         ko_app_SetUpdateRate(60);
     }
-    return 0;
-}
-
-// The credits overlay is drawn by its own screen code; until then it shows nothing.
-int c_MyApp::p_CreditBox() {
     return 0;
 }

@@ -1,0 +1,55 @@
+// Small drawing and input helpers shared by the menu, the options box, the pause panel, the
+// badges and the credits: the options cog, "any joystick presses", the overlay test and the
+// finger-inside-an-image test of the menus' buttons.
+// Depends on: game/myapp.h.
+#pragma once
+
+#include "game/myapp.h"
+
+namespace shell {
+
+// Image slots and sound numbers the shell screens use.
+const int kImgBadges = 80;
+const int kImgTestcard = 91;
+const int kImgStudioLogo = 93;
+const int kImgButtons = 95;
+const int kImgIcons = 97;
+const int kImgLogo = 98;
+const int kImgMenuArt = 99;
+const int kSfxConfirm = 98;
+const int kSfxClick = 99;
+
+// Logical actions (the control slots of the player controls).
+enum Action {
+    kUp = 0,
+    kLeft = 3,
+    kRight = 5,
+    kDown = 8,
+    kA = 10,
+    kB = 11,
+    kX = 12,
+    kY = 13,
+    kLB = 14,
+    kRB = 15,
+    kBack = 99,
+};
+
+// The action is pressed on the keyboard, in the control slots or on any of the four joysticks
+// (first stick included).
+bool AnyPad(c_MyApp* app, int action);
+
+// Credits, options or badges box open.
+bool OverlayOpen(const c_MyApp* app);
+
+// A finger lies strictly inside the image's frame as drawn at (x, y) with the current size
+// (half the frame size x resolution inverse x size on each side) while the pointer is down.
+bool TouchedImage(c_MyApp* app, int image, float x, float y);
+
+// The options cog: three frames of the buttons sheet turning at their own speeds. The rotation
+// is put back to 0 afterwards so that the text drawn next stays level.
+void DrawCog(c_MyApp* app, float x, float y);
+
+// Effect 99 at rate 1, volume 1, centre.
+void Click(c_MyApp* app);
+
+}  // namespace shell
