@@ -195,16 +195,34 @@ int ko_graphics_SetScissor(float x, float y, float w, float h) {
 
 // ================================================================ matrix ========================
 
-int ko_graphics_SetMatrix(float ix, float iy, float jx, float jy, float tx, float ty) {
-    c_GraphicsContext* ctx = ko_graphics_context;
-    ctx->m_ix = ix;
-    ctx->m_iy = iy;
-    ctx->m_jx = jx;
-    ctx->m_jy = jy;
-    ctx->m_tx = tx;
-    ctx->m_ty = ty;
-    ctx->m_tformed = (ix != 1 || iy != 0 || jx != 0 || jy != 1 || tx != 0 || ty != 0) ? 1 : 0;
+// A 2x3 matrix by value, for composing without touching the context in between.
+struct Matrix {
+    float ix, iy, jx, jy, tx, ty;
+};
+
+static Matrix CurrentMatrix(const c_GraphicsContext* ctx) {
+    return {ctx->m_ix, ctx->m_iy, ctx->m_jx, ctx->m_jy, ctx->m_tx, ctx->m_ty};
+}
+
+// m times (a, b, c, d, e, f): the given matrix is applied to points first, then m.
+static inline Matrix Times(const Matrix& m, float a, float b, float c, float d, float e, float f) {
+    return {m.ix * a + m.jx * b, m.iy * a + m.jy * b,        m.ix * c + m.jx * d,
+            m.iy * c + m.jy * d, m.ix * e + m.jx * f + m.tx, m.iy * e + m.jy * f + m.ty};
+}
+
+static void StoreMatrix(c_GraphicsContext* ctx, const Matrix& m) {
+    ctx->m_ix = m.ix;
+    ctx->m_iy = m.iy;
+    ctx->m_jx = m.jx;
+    ctx->m_jy = m.jy;
+    ctx->m_tx = m.tx;
+    ctx->m_ty = m.ty;
+    ctx->m_tformed = (m.ix != 1 || m.iy != 0 || m.jx != 0 || m.jy != 1 || m.tx != 0 || m.ty != 0) ? 1 : 0;
     ctx->m_matDirty = 1;
+}
+
+int ko_graphics_SetMatrix(float ix, float iy, float jx, float jy, float tx, float ty) {
+    StoreMatrix(ko_graphics_context, {ix, iy, jx, jy, tx, ty});
     return 0;
 }
 
@@ -215,9 +233,8 @@ int ko_graphics_SetMatrix2(Array<float> m) {
 // The given matrix is applied to points first, then the current one.
 int ko_graphics_Transform(float a, float b, float c, float d, float e, float f) {
     c_GraphicsContext* ctx = ko_graphics_context;
-    float ix = ctx->m_ix, iy = ctx->m_iy, jx = ctx->m_jx, jy = ctx->m_jy;
-    return ko_graphics_SetMatrix(ix * a + jx * b, iy * a + jy * b, ix * c + jx * d, iy * c + jy * d,
-                                 ix * e + jx * f + ctx->m_tx, iy * e + jy * f + ctx->m_ty);
+    StoreMatrix(ctx, Times(CurrentMatrix(ctx), a, b, c, d, e, f));
+    return 0;
 }
 
 int ko_graphics_Transform2(Array<float> m) {
@@ -307,18 +324,21 @@ int ko_graphics_DrawImage(c_Image* img, float x, float y, int frame) {
 }
 
 // Scaled about the handle, then rotated (counter-clockwise on screen for positive angles), then
-// placed with the handle at (x, y).
+// placed with the handle at (x, y). The four transforms are composed in a local matrix, in the
+// same order and with the same arithmetic as four ko_graphics_Transform calls, and stored once.
 int ko_graphics_DrawImage2(c_Image* img, float x, float y, float rotation, float scaleX, float scaleY,
                            int frame) {
     if (!ko_graphics_renderDevice || !img) return 0;
+    c_GraphicsContext* ctx = ko_graphics_context;
     ko_graphics_PushMatrix();
-    ko_graphics_Transform(1, 0, 0, 1, x, y);
     float r = rotation * 0.0174532924f;
     // Unturned sprites are the common case; sin 0 and cos 0 are exactly 0 and 1.
     float s = r == 0 ? 0.0f : (float)std::sin((double)r), c = r == 0 ? 1.0f : (float)std::cos((double)r);
-    ko_graphics_Transform(c, -s, s, c, 0, 0);
-    ko_graphics_Transform(scaleX, 0, 0, scaleY, 0, 0);
-    ko_graphics_Transform(1, 0, 0, 1, -img->m_handleX, -img->m_handleY);
+    Matrix m = Times(CurrentMatrix(ctx), 1, 0, 0, 1, x, y);
+    m = Times(m, c, -s, s, c, 0, 0);
+    m = Times(m, scaleX, 0, 0, scaleY, 0, 0);
+    m = Times(m, 1, 0, 0, 1, -img->m_handleX, -img->m_handleY);
+    StoreMatrix(ctx, m);
     DrawFrameAt(ValidatedDevice(), img, 0, 0, frame);
     ko_graphics_PopMatrix();
     return 0;
