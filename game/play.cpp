@@ -368,10 +368,12 @@ void IdleHero(c_MyApp* app) {
 
 // ===== Score panel ==========================================================================
 
+// The shown score closes a sixth of the gap each frame and snaps the last few points. Worked in
+// 64 bits: a score that has wrapped round must not overflow the difference.
 void RollScore(c_MyApp* app) {
-    int shown = app->m_ScoreShown;
-    int n = shown - (shown - app->m_Score) / 6;
-    app->m_ScoreShown = std::abs(n - app->m_Score) > 5 ? n : app->m_Score;
+    long long shown = app->m_ScoreShown, score = app->m_Score;
+    long long n = shown - (shown - score) / 6;
+    app->m_ScoreShown = int(std::llabs(n - score) > 5 ? n : score);
 }
 
 // The next place to reach in the best list of this difficulty, and the score it takes.
