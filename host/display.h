@@ -1,6 +1,7 @@
 // Display modes: the host's mode records (KoDisplayMode, KoGlfwVideoMode), the framework's
 // c_DisplayMode, and the start-up list of distinct screen sizes (ko_app_EnumDisplayModes).
-// Depends on runtime/ and host/app.h (the application module's game and cached device size).
+// Depends on runtime/; display.cpp also on host/app.h (the application module's game and
+// cached device size).
 #pragma once
 
 #include "runtime/runtime.h"
