@@ -14,9 +14,28 @@ namespace datatest {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Removes the temporary folders when the test program ends.
+struct TempDirs {
+    std::vector<std::string> dirs;
+    ~TempDirs() {
+        std::error_code ec;
+        for (auto& d : dirs) fs::remove_all(d, ec);
+    }
+};
+
+TempDirs& Temps() {
+    static TempDirs temps;
+    return temps;
+}
+
+}  // namespace
+
 std::string RunGenerator(const std::string& label) {
     std::string templ = (fs::temp_directory_path() / ("tt_data_" + label + "_XXXXXX")).string();
     if (!mkdtemp(templ.data())) return "";
+    Temps().dirs.push_back(templ);
     const std::string cmd = std::string("\"") + TT_DATAGEN + "\" \"" + templ + "\" > /dev/null";
     auto t0 = std::chrono::steady_clock::now();
     int rc = std::system(cmd.c_str());
