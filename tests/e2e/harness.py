@@ -180,6 +180,21 @@ class Shot:
                     found.add((x, y))
         return found
 
+    def text_lines(self, accept, x0, y0, x1, y1):
+        """Lines of text in a rectangle: the points passing accept(r, g, b), split where a pixel
+        row holds none of them."""
+        lines, current = [], []
+        for y in range(y0, y1):
+            row = [(x, y) for x in range(x0, x1) if accept(*self.at(x, y))]
+            if row:
+                current.extend(row)
+            elif current:
+                lines.append(frozenset(current))
+                current = []
+        if current:
+            lines.append(frozenset(current))
+        return lines
+
     def save_png(self, path):
         raw = b"".join(b"\0" + bytes(self.px[y * self.w * 3:(y + 1) * self.w * 3]) for y in range(self.h))
         def chunk(kind, data):
@@ -247,7 +262,8 @@ class Game:
         return find_window(self.x.env, "^Tumbletop$")
 
     def output(self):
-        self.stdout_file.flush()
+        if not self.stdout_file.closed:
+            self.stdout_file.flush()
         with open(self.stdout_path, "rb") as f:
             return f.read().decode("utf-8", "replace")
 
