@@ -19,6 +19,7 @@ import tempfile
 import time
 import traceback
 
+sys.dont_write_bytecode = True  # nothing compiled is left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (Capture, Game, OtherWindow, StepFailed, XServer, check_tools,  # noqa: E402
                      read_record, record_problems, run, score_lists, wait_until)
