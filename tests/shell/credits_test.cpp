@@ -1,0 +1,133 @@
+// The credits overlay: the credit lines' shape, the test-card grid flying together, the
+// scroller's pace and its wrap before "End", and closing without pressing the menu underneath.
+// Depends on: shell_fixture.h.
+#include "shell_fixture.h"
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+class CreditsTest : public ShellTest {
+   protected:
+    void CreditFrame(int fade) {
+        app->m_CreditsFade = fade;
+        app->m_DrawCount = 0;
+        app->p_CreditBox();
+    }
+};
+
+TEST_F(CreditsTest, FiftyLinesWithSeparatorsAndEndLast) {
+    BootMenu();
+    ASSERT_EQ(CreditText.Length(), 50);
+    const std::set<int> separators = {5, 11, 24, 37, 48};
+    for (int i = 0; i < 50; ++i) {
+        std::string line = CreditText[i].ToUtf8();
+        EXPECT_EQ(line == "-=-=-", separators.count(i) == 1) << i << ": " << line;
+        EXPECT_EQ(line.find("://"), std::string::npos) << line;
+        EXPECT_EQ(line.find("www"), std::string::npos) << line;
+    }
+    EXPECT_EQ(CreditText[0].ToUtf8(), "");
+    EXPECT_EQ(CreditText[1].ToUtf8(), "A Game by");
+    EXPECT_EQ(CreditText[49].ToUtf8(), "End");
+}
+
+TEST_F(CreditsTest, GridMeetsOnItsCellsWhenFullyIn) {
+    BootMenu();
+    CreditFrame(30);
+    const float c = 480.0f / 9;  // the larger of 640 / 12 and 480 / 12
+    int squares = 0;
+    for (const Cmd& r : Commands()) {
+        if (r.code != -3717 || std::fabs(r.w - (c + 1)) > 1e-3f) continue;
+        // Square (i, j) is centred on (i c, j c): the grid origin is (0, 0) on this screen.
+        float i = (r.x + c / 2) / c, j = (r.y + c / 2) / c;
+        EXPECT_NEAR(i, std::round(i), 1e-3f);
+        EXPECT_NEAR(j, std::round(j), 1e-3f);
+        EXPECT_FLOAT_EQ(r.alpha, 1.0f);
+        ++squares;
+    }
+    EXPECT_EQ(squares, 13 * 10);
+}
+
+TEST_F(CreditsTest, AtFadeZeroOnlyTheScrollerShows) {
+    BootMenu();
+    CreditFrame(0);
+    bool visibleText = false;
+    for (const Cmd& r : Commands()) {
+        if (r.code == app->m_FontImg) {
+            visibleText |= r.alpha > 0;
+        } else {
+            EXPECT_FLOAT_EQ(r.alpha, 0) << "code " << r.code;
+        }
+    }
+    EXPECT_TRUE(visibleText);
+}
+
+TEST_F(CreditsTest, OuterSquaresFlyInFromFurthest) {
+    BootMenu();
+    CreditFrame(25);  // s = 5
+    float minX = 1e9f;
+    for (const Cmd& r : Commands()) {
+        if (r.code == -3717 && std::fabs(r.w - (480.0f / 9 + 1)) < 1e-3f) minX = std::min(minX, r.x);
+    }
+    // Column 0 is 7 cells from the middle (6, lowered by one): 5 x 7 x 7 further out.
+    EXPECT_NEAR(minX, -480.0f / 18 - 245, 1e-2f);
+}
+
+struct PaceCase {
+    bool holdDown;
+    int frames, lines;
+};
+
+const PaceCase kPaces[] = {{false, 53, 0}, {false, 54, 1}, {false, 150, 2},
+                           {true, 8, 0},   {true, 9, 1},   {true, 27, 3}};
+
+TEST_F(CreditsTest, ScrollerPaceAloneAndWithUpOrDownHeld) {
+    for (const PaceCase& c : kPaces) {
+        BootMenu();
+        if (c.holdDown) host->KeyDown(kKeyDown);
+        host->RunUpdates(1);  // input sampled; nothing on screen (the overlay is closed)
+        for (int i = 0; i < c.frames; ++i) CreditFrame(30);
+        EXPECT_EQ(app->m_CreditLine, c.lines) << c.frames << (c.holdDown ? " held" : "");
+    }
+}
+
+TEST_F(CreditsTest, EndIsNeverShownAndTheListWraps) {
+    BootMenu();
+    std::set<std::string> seen;
+    for (int line = 0; line < 60; ++line) {
+        app->m_CreditLine = line;
+        app->m_CreditScroll = 0;
+        CreditFrame(30);
+        for (const std::string& text : TextLines(255, 255, 255)) seen.insert(text);
+    }
+    EXPECT_EQ(seen.count("End"), 0u);
+    EXPECT_EQ(seen.count("AGameby"), 1u);
+    EXPECT_EQ(seen.count("-=-=-"), 1u);
+}
+
+TEST_F(CreditsTest, ClickClosesWithoutPressingTheMenu) {
+    BootMenu();
+    app->m_CreditsOpen = 1;
+    Frames(31);
+    PointerDown(338, 384);  // where the second difficulty sits
+    EXPECT_EQ(app->m_CreditsOpen, 0);
+    Frames(5);
+    PointerUp();
+    Frames(40);
+    EXPECT_EQ(app->m_MenuSel, 1);
+    EXPECT_EQ(app->m_Mode, 1);
+    EXPECT_EQ(app->m_CreditsFade, 0);
+}
+
+TEST_F(CreditsTest, RbAOrBClose) {
+    for (int key : {static_cast<int>(kKeyO), static_cast<int>(kKeyEnter), static_cast<int>('X')}) {
+        BootMenu();
+        app->m_CreditsOpen = 1;
+        Frames(31);
+        Press(key);
+        EXPECT_EQ(app->m_CreditsOpen, 0) << key;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The real program in an X server switching its window: F11 and then the options box's window
+// entry each make it fullscreen at the desktop's size and bring it back; after every second
+// switch the window is 640 x 480 again, and after every switch the menu's pictures still draw
+// (the highlighted difficulty button's own green fills its place). Keys are real X input
+// (xdotool), the screen is read back with ImageMagick's import.
+// Depends on: the tumbletop binary and build/data (paths given by the build), Xvfb, xdotool,
+// ImageMagick, POSIX.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+void Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+struct Geometry {
+    int w = 0, h = 0;
+};
+
+// The whole X screen, 1024 x 768.
+struct Screen {
+    std::vector<unsigned char> px;
+    // Pixels within 4 of the colour in the rectangle.
+    int Count(int r, int g, int b, int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = &px[(static_cast<size_t>(y) * 1024 + x) * 3];
+                n += std::abs(p[0] - r) <= 4 && std::abs(p[1] - g) <= 4 && std::abs(p[2] - b) <= 4;
+            }
+        return n;
+    }
+};
+
+class FullscreenXvfbTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tumbletop-fullscreen-XXXXXX";
+        dir = mkdtemp(pattern);
+        ASSERT_EQ(symlink(TUMBLETOP_DATA, (dir + "/data").c_str()), 0);
+        std::string conf = dir + "/alsoft.conf";
+        FILE* f = fopen(conf.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs("[general]\ndrivers=null\n", f);
+        fclose(f);
+        pid = fork();
+        if (pid == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(90);
+            setenv("ALSOFT_CONF", conf.c_str(), 1);
+            execl(TUMBLETOP_BINARY, "tumbletop", static_cast<char*>(nullptr));
+            _exit(91);
+        }
+    }
+    void TearDown() override {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        system(("rm -rf '" + dir + "'").c_str());
+    }
+
+    // The game's window (a new one after every switch), focused for the keys that follow.
+    bool FindWindow(int w, int h) {
+        for (int i = 0; i < 100; ++i) {
+            window = Shell("xdotool search --name '^Tumbletop$' 2>/dev/null | tail -n 1");
+            if (!window.empty()) {
+                Geometry g = WindowSize();
+                if (g.w == w && g.h == h) {
+                    Shell("xdotool windowfocus " + window + " 2>/dev/null");
+                    return true;
+                }
+            }
+            Pause(50);
+        }
+        return false;
+    }
+    Geometry WindowSize() {
+        Geometry g;
+        std::string s = Shell("xdotool getwindowgeometry " + window + " 2>/dev/null | grep Geometry");
+        sscanf(s.c_str(), " Geometry: %dx%d", &g.w, &g.h);
+        return g;
+    }
+    void Key(const std::string& key) {
+        Shell("xdotool keydown " + key + "; sleep 0.1; xdotool keyup " + key);
+        Pause(150);
+    }
+    bool Grab(Screen* s) {
+        std::string file = dir + "/screen.rgb";
+        if (system(("import -silent -window root -depth 8 rgb:" + file + " 2>/dev/null").c_str()) != 0)
+            return false;
+        FILE* f = fopen(file.c_str(), "rb");
+        if (!f) return false;
+        s->px.assign(1024 * 768 * 3, 0);
+        size_t n = fread(s->px.data(), 1, s->px.size(), f);
+        fclose(f);
+        return n == s->px.size();
+    }
+    // The highlighted first difficulty button sits at virtual (250, 384), 112 pixels wide; its
+    // green body covers about a third of it. `scale` and the offset place the virtual screen.
+    bool MenuButtonDrawn(float scale, int offX, int offY) {
+        for (int i = 0; i < 60; ++i) {
+            Screen s;
+            int x0 = offX + static_cast<int>(210 * scale), y0 = offY + static_cast<int>(344 * scale);
+            int x1 = offX + static_cast<int>(290 * scale), y1 = offY + static_cast<int>(424 * scale);
+            if (Grab(&s) && s.Count(78, 164, 75, x0, y0, x1, y1) > static_cast<int>(1000 * scale * scale))
+                return true;
+            Pause(50);
+        }
+        return false;
+    }
+    // Windows are centred on the 1024 x 768 screen; fullscreen fills it at scale 1.6.
+    bool WindowedMenuDrawn() { return MenuButtonDrawn(1.0f, 192, 144); }
+    bool FullscreenMenuDrawn() { return MenuButtonDrawn(1.6f, 0, 0); }
+
+    std::string dir, window;
+    pid_t pid = -1;
+};
+
+TEST_F(FullscreenXvfbTest, F11AndTheOptionsEntrySwitchAndTheMenuKeepsDrawing) {
+    ASSERT_TRUE(FindWindow(640, 480)) << "no 640 x 480 window titled Tumbletop";
+    Pause(300);
+    Shell("xdotool mousemove --window " + window + " 320 240 click 1; xdotool mousemove 0 0");
+    ASSERT_TRUE(WindowedMenuDrawn()) << "the menu never showed";
+
+    for (int round = 0; round < 2; ++round) {
+        Key("F11");
+        ASSERT_TRUE(FindWindow(1024, 768)) << "F11 did not go fullscreen, round " << round;
+        EXPECT_TRUE(FullscreenMenuDrawn()) << "round " << round;
+        Key("F11");
+        ASSERT_TRUE(FindWindow(640, 480)) << "F11 did not come back, round " << round;
+        EXPECT_TRUE(WindowedMenuDrawn()) << "round " << round;
+    }
+
+    // Through the options box: the cog, then the window entry (back, sound, iCade, window).
+    for (const char* key : {"Right", "Right", "Right", "Return"}) Key(key);
+    Pause(700);  // the box slides in
+    for (const char* key : {"Down", "Down", "Down", "Return"}) Key(key);
+    ASSERT_TRUE(FindWindow(1024, 768)) << "the window entry did not go fullscreen";
+    Key("Return");
+    ASSERT_TRUE(FindWindow(640, 480)) << "the window entry did not come back";
+    Key("Escape");  // closes the box
+    Pause(700);
+    for (const char* key : {"Left", "Left", "Left"}) Key(key);
+    EXPECT_TRUE(WindowedMenuDrawn());
+
+    Key("F3");
+    int status = 0;
+    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) Pause(50);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    pid = -1;
+}
+
+}  // namespace
