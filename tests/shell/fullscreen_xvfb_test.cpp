@@ -87,7 +87,10 @@ class FullscreenXvfbTest : public ::testing::Test {
             if (!window.empty()) {
                 Geometry g = WindowSize();
                 if (g.w == w && g.h == h) {
+                    // A new window has no focus until it is given one (there is no window manager
+                    // here); until then the game runs at its suspended rate.
                     Shell("xdotool windowfocus " + window + " 2>/dev/null");
+                    Pause(250);
                     return true;
                 }
             }
@@ -102,7 +105,8 @@ class FullscreenXvfbTest : public ::testing::Test {
         return g;
     }
     void Key(const std::string& key) {
-        Shell("xdotool keydown " + key + "; sleep 0.1; xdotool keyup " + key);
+        // Held long enough to be seen by an update even at the suspended rate of 5 a second.
+        Shell("xdotool keydown " + key + "; sleep 0.25; xdotool keyup " + key);
         Pause(150);
     }
     bool Grab(Screen* s) {
