@@ -52,19 +52,19 @@ int Peak(const std::vector<int16_t>& s) {
     return p;
 }
 
-class EffectTest : public ::testing::TestWithParam<SoundSpec> {};
+class EffectTest : public ::testing::TestWithParam<SoundLimits> {};
 
 TEST_P(EffectTest, LoadsShortCleanAndBelowMinusOneDecibel) {
-    const SoundSpec& spec = GetParam();
-    Pcm pcm = Load(DataDir() + "/" + SoundFile(spec.number), &LoadWAV);
-    ASSERT_TRUE(pcm.ok) << SoundFile(spec.number);
+    const SoundLimits& limits = GetParam();
+    Pcm pcm = Load(DataDir() + "/" + SoundFile(limits.number), &LoadWAV);
+    ASSERT_TRUE(pcm.ok) << SoundFile(limits.number);
     EXPECT_EQ(pcm.channels, 1);
     ASSERT_EQ(pcm.format, 2);
     EXPECT_TRUE(pcm.hertz == 44100 || pcm.hertz == 22050) << pcm.hertz;
     ASSERT_GT(pcm.length, 0);
     double seconds = double(pcm.length) / pcm.hertz;
     EXPECT_GE(seconds, 0.03);
-    EXPECT_LT(seconds, spec.max_seconds);
+    EXPECT_LT(seconds, limits.max_seconds);
     int peak = Peak(pcm.samples);
     EXPECT_LE(peak, kMinus1dBFS);
     EXPECT_GE(peak, 3000) << "too quiet to hear";
@@ -73,7 +73,7 @@ TEST_P(EffectTest, LoadsShortCleanAndBelowMinusOneDecibel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEffects, EffectTest, ::testing::ValuesIn(Sounds()),
-                         [](const ::testing::TestParamInfo<SoundSpec>& info) {
+                         [](const ::testing::TestParamInfo<SoundLimits>& info) {
                              return "sfx" + std::to_string(info.param.number);
                          });
 
