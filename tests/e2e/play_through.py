@@ -14,6 +14,7 @@
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -88,11 +89,15 @@ def score_digits(shot):
     return shot.mask(lambda r, g, b: 75 <= r <= 135 and g >= 200 and 75 <= b <= 135, 256, 14, 384, 42)
 
 
-def is_play(shot):
-    """Tiles over most of the middle columns, plain background at the edges, the score panel."""
+def is_room(shot):
+    """Tiles over most of the middle columns, plain background at the edges."""
     back = background(shot)
-    return (back is not None and shot.share(back, 2, 95, 60, 500, 420) < 0.3 and
-            len(score_digits(shot)) > 100)
+    return back is not None and shot.share(back, 2, 95, 60, 500, 420) < 0.3
+
+
+def is_play(shot):
+    """The room with the score panel over it."""
+    return is_room(shot) and len(score_digits(shot)) > 100
 
 
 def pause_body_share(shot):
@@ -209,6 +214,16 @@ class PlayThrough:
             return None
         self.shot("walked", wait_until("Hopkin to move and score", try_keys, 40, 0))
 
+    def toggle_score_panel(self):
+        """F2 hides the score panel and F2 again shows it; the room stays."""
+        def hud_hidden(shot):
+            return is_room(shot) and not score_digits(shot)
+        for name, ready in (("score-panel-hidden", hud_hidden), ("score-panel-shown", is_play)):
+            self.game.focus()
+            self.game.key_down("F2")
+            self.game.key_up("F2")
+            self.shot(name, self.game.wait_screen("F2 to give the " + name.replace("-", " "), ready, 10))
+
     def check_music(self):
         """Music plays through the game: the sound since it started is hardly ever quiet, for
         longer than any sound effect lasts."""
@@ -320,6 +335,7 @@ def first_run(xserver, shots, workdir, game_path, data_path):
         empty_lists = run1.main_menu()
         run1.start_game()
         run1.walk()
+        run1.toggle_score_panel()
         run1.check_music()
         # Leaving the window during play saves the record and pauses the game.
         run1.focus_away_and_back(is_paused, "the pause panel after the focus came back")
@@ -372,6 +388,9 @@ def installed_run(xserver, shots, workdir, cmake, build):
         if 'Exec="%s/bin/tumbletop"' % prefix not in f.read():
             raise StepFailed("the menu entry does not start the installed launcher")
 
+    check_launcher_folders(os.path.join(prefix, "bin/tumbletop"), os.path.join(prefix, "share/tumbletop/data"),
+                           os.path.join(workdir, "launcher"))
+
     home = os.path.join(workdir, "home")
     os.mkdir(home)
     player = os.path.join(home, ".local/share/tumbletop")
@@ -392,6 +411,31 @@ def installed_run(xserver, shots, workdir, cmake, build):
     finally:
         installed.close()
     check_one_game_recorded(os.path.join(player, ".vesperstate"))
+
+
+def check_launcher_folders(launcher, data, root):
+    """Where the launcher puts the player's folder, with no display (the game itself then stops
+    at once): an absolute XDG_DATA_HOME is used, a relative one is ignored for the default under
+    HOME, and a data/ that is not a link is left alone and refused."""
+    os.makedirs(os.path.join(root, "blocked/tumbletop/data"))
+    cases = [  # XDG_DATA_HOME, the player's folder, whether the launcher may start the game
+        (os.path.join(root, "xdg"), os.path.join(root, "xdg/tumbletop"), True),
+        ("relative/xdg", os.path.join(root, "home/.local/share/tumbletop"), True),
+        (os.path.join(root, "blocked"), os.path.join(root, "blocked/tumbletop"), False),
+    ]
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    env["HOME"] = os.path.join(root, "home")
+    for xdg, folder, starts in cases:
+        done = subprocess.run([launcher], env=dict(env, XDG_DATA_HOME=xdg), cwd="/", stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, timeout=60, text=True)
+        link = os.path.join(folder, "data")
+        if starts and (not os.path.islink(link) or os.path.realpath(link) != os.path.realpath(data)):
+            raise StepFailed("with XDG_DATA_HOME=%s the launcher did not link %s to the data:\n%s"
+                             % (xdg, link, done.stdout))
+        if not starts and (done.returncode != 1 or "in the way" not in done.stdout or
+                           not os.path.isdir(link) or os.path.islink(link)):
+            raise StepFailed("the launcher did not refuse a data folder in its way (status %d):\n%s"
+                             % (done.returncode, done.stdout))
 
 
 # ============================================================================ main
