@@ -464,14 +464,27 @@ def main():
         installed_run(xserver, shots, workdir, args.cmake, args.build)
     except Exception:  # noqa: BLE001 - every failure is reported the same way
         traceback.print_exc()
-        print("the work folder is kept for a look: " + workdir)
-        return 1
+        keep_logs(workdir, shots)
+        status = 1
+    else:
+        print("end to end: all steps passed")
+        status = 0
     finally:
         if xserver is not None:
             xserver.stop()
-    shutil.rmtree(workdir, ignore_errors=True)
-    print("end to end: all steps passed")
-    return 0
+        shutil.rmtree(workdir, ignore_errors=True)
+    return status
+
+
+def keep_logs(workdir, shots):
+    """The game's output and recorded sound of every run go beside the screenshots for a look."""
+    for name in sorted(os.listdir(workdir)):
+        if name.endswith(("-stdout.txt", "-sound.wav")):
+            shutil.copy(os.path.join(workdir, name), shots)
+            if name.endswith(".txt"):
+                with open(os.path.join(workdir, name), errors="replace") as f:
+                    print("---- %s\n%s" % (name, f.read()))
+    print("game output and sound kept in " + shots)
 
 
 if __name__ == "__main__":
