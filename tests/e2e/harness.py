@@ -226,18 +226,15 @@ def parse_ppm(data):
     return Shot(w, h, pixels) if len(pixels) == w * h * 3 else None
 
 
-def close_to(colour, target, tol):
-    return all(abs(a - b) <= tol for a, b in zip(colour, target))
-
-
 # ============================================================================ the game process
 
 
 class Game:
-    """The real program in its own folder, on a private X server, recording its sound.
+    """The real program on a private X server, recording its sound.
 
-    cwd is the folder it runs in (it must hold data/); command defaults to the program itself
-    and may be a launcher; capture is the wave file OpenAL Soft writes the mix to."""
+    command is the program or its launcher, started in cwd; name labels this run's files in
+    workdir: its output, its sound (capture, the wave file OpenAL Soft writes the mix to) and
+    the sound configuration."""
 
     def __init__(self, xserver, command, cwd, workdir, name, extra_env=None):
         self.x = xserver
