@@ -40,8 +40,8 @@ void ReportRender(const char* what, KoHeadlessGame* host, c_MyApp* app, int fram
     double start = WallMs();
     host->RunRenders(frames);
     double ms = WallMs() - start;
-    printf("%-34s %9.2f us/render  %6ld draw calls/frame  %5d commands replayed\n", what, ms * 1000.0 / frames,
-           ko_gl_DrawCalls() / frames, app->m_DrawCount / 15);
+    printf("%-34s %9.2f us/render  %6ld draw calls/frame  %5d commands replayed\n", what,
+           ms * 1000.0 / frames, ko_gl_DrawCalls() / frames, app->m_DrawCount / 15);
 }
 
 }  // namespace
@@ -68,13 +68,19 @@ int main() {
         loaderBytes += f.bytesPerUpdate / loads;
     }
     Report("loader (25 stages, loading files)", {loaderUs, loaderBytes});
-    app->p_Reload();
-    app->m_LoadStep = 30;  // past the last stage: the loading screen alone, nothing loaded
-    Report("loading screen alone", MeasureUpdates(1));
+    // The loading screen's own drawing, with no stage behind it.
+    {
+        int before = gc_new_bytes;
+        const int calls = 20000;
+        double start = WallMs();
+        for (int i = 0; i < calls; ++i) app->p_LoadingScreen();
+        double ms = WallMs() - start;
+        Report("loading screen drawing alone",
+               {ms * 1000.0 / calls, static_cast<double>(gc_new_bytes - before) / calls});
+    }
     ReportRender("loading screen render (GL off)", host, app, 2000);
 
     // Play screen: a new game at the middle difficulty, then steady frames with no input.
-    app->m_LoadStep = 0;
     app->m_Mode = 11;
     MeasureUpdates(200);
     if (app->m_Mode == 10) {

@@ -11,51 +11,81 @@ enum Source { kKey, kButton, kStick };
 struct ControlCase {
     int action;
     Source source;
-    int code;        // key code or joystick button
-    float sx, sy;    // stick position
+    int code;      // key code or joystick button
+    float sx, sy;  // stick position
     int iCade;
-    int joy;         // joystick asked for (p_PlayKey's third argument)
+    int joy;  // joystick asked for (p_PlayKey's third argument)
     bool pressed;
 };
 
 const ControlCase kControls[] = {
     // keyboard, iCade off
-    {0, kKey, 38, 0, 0, 0, -1, true},   {0, kKey, 'W', 0, 0, 0, -1, true},
-    {3, kKey, 37, 0, 0, 0, -1, true},   {3, kKey, 'A', 0, 0, 0, -1, true},
-    {5, kKey, 39, 0, 0, 0, -1, true},   {5, kKey, 'D', 0, 0, 0, -1, true},
-    {8, kKey, 40, 0, 0, 0, -1, true},   {8, kKey, 'S', 0, 0, 0, -1, true},
-    {10, kKey, 'Z', 0, 0, 0, -1, true}, {10, kKey, 'J', 0, 0, 0, -1, true},
-    {10, kKey, 32, 0, 0, 0, -1, true},  {10, kKey, 13, 0, 0, 0, -1, true},
-    {11, kKey, 'X', 0, 0, 0, -1, true}, {11, kKey, 'K', 0, 0, 0, -1, true},
-    {11, kKey, 17, 0, 0, 0, -1, true},  {12, kKey, 'C', 0, 0, 0, -1, true},
-    {12, kKey, 'L', 0, 0, 0, -1, true}, {12, kKey, 16, 0, 0, 0, -1, true},
-    {13, kKey, 'V', 0, 0, 0, -1, true}, {13, kKey, 'I', 0, 0, 0, -1, true},
-    {14, kKey, 'B', 0, 0, 0, -1, true}, {14, kKey, 'U', 0, 0, 0, -1, true},
-    {15, kKey, 'N', 0, 0, 0, -1, true}, {15, kKey, 'O', 0, 0, 0, -1, true},
-    {99, kKey, 27, 0, 0, 0, -1, true},  {99, kKey, 192, 0, 0, 0, -1, true},
-    {99, kKey, 46, 0, 0, 0, -1, true},  {99, kKey, 8, 0, 0, 0, -1, true},
+    {0, kKey, 38, 0, 0, 0, -1, true},
+    {0, kKey, 'W', 0, 0, 0, -1, true},
+    {3, kKey, 37, 0, 0, 0, -1, true},
+    {3, kKey, 'A', 0, 0, 0, -1, true},
+    {5, kKey, 39, 0, 0, 0, -1, true},
+    {5, kKey, 'D', 0, 0, 0, -1, true},
+    {8, kKey, 40, 0, 0, 0, -1, true},
+    {8, kKey, 'S', 0, 0, 0, -1, true},
+    {10, kKey, 'Z', 0, 0, 0, -1, true},
+    {10, kKey, 'J', 0, 0, 0, -1, true},
+    {10, kKey, 32, 0, 0, 0, -1, true},
+    {10, kKey, 13, 0, 0, 0, -1, true},
+    {11, kKey, 'X', 0, 0, 0, -1, true},
+    {11, kKey, 'K', 0, 0, 0, -1, true},
+    {11, kKey, 17, 0, 0, 0, -1, true},
+    {12, kKey, 'C', 0, 0, 0, -1, true},
+    {12, kKey, 'L', 0, 0, 0, -1, true},
+    {12, kKey, 16, 0, 0, 0, -1, true},
+    {13, kKey, 'V', 0, 0, 0, -1, true},
+    {13, kKey, 'I', 0, 0, 0, -1, true},
+    {14, kKey, 'B', 0, 0, 0, -1, true},
+    {14, kKey, 'U', 0, 0, 0, -1, true},
+    {15, kKey, 'N', 0, 0, 0, -1, true},
+    {15, kKey, 'O', 0, 0, 0, -1, true},
+    {99, kKey, 27, 0, 0, 0, -1, true},
+    {99, kKey, 192, 0, 0, 0, -1, true},
+    {99, kKey, 46, 0, 0, 0, -1, true},
+    {99, kKey, 8, 0, 0, 0, -1, true},
     {10, kKey, 'A', 0, 0, 0, -1, false},
     // keyboard, iCade on: letters belong to the iCade stream, the rest stay
-    {0, kKey, 'W', 0, 0, 1, -1, false}, {0, kKey, 38, 0, 0, 1, -1, true},
-    {10, kKey, 'Z', 0, 0, 1, -1, false}, {10, kKey, 32, 0, 0, 1, -1, true},
-    {11, kKey, 17, 0, 0, 1, -1, true},  {12, kKey, 16, 0, 0, 1, -1, true},
-    {13, kKey, 'V', 0, 0, 1, -1, false}, {99, kKey, 192, 0, 0, 1, -1, false},
+    {0, kKey, 'W', 0, 0, 1, -1, false},
+    {0, kKey, 38, 0, 0, 1, -1, true},
+    {10, kKey, 'Z', 0, 0, 1, -1, false},
+    {10, kKey, 32, 0, 0, 1, -1, true},
+    {11, kKey, 17, 0, 0, 1, -1, true},
+    {12, kKey, 16, 0, 0, 1, -1, true},
+    {13, kKey, 'V', 0, 0, 1, -1, false},
+    {99, kKey, 192, 0, 0, 1, -1, false},
     {99, kKey, 27, 0, 0, 1, -1, true},
     // joystick buttons, on the joystick asked for only
-    {0, kButton, 9, 0, 0, 0, 2, true},  {3, kButton, 8, 0, 0, 0, 2, true},
-    {5, kButton, 10, 0, 0, 0, 2, true}, {8, kButton, 11, 0, 0, 0, 2, true},
-    {10, kButton, 0, 0, 0, 0, 2, true}, {11, kButton, 1, 0, 0, 0, 2, true},
-    {12, kButton, 2, 0, 0, 0, 2, true}, {13, kButton, 3, 0, 0, 0, 2, true},
-    {14, kButton, 4, 0, 0, 0, 2, true}, {15, kButton, 5, 0, 0, 0, 2, true},
-    {99, kButton, 6, 0, 0, 0, 2, true}, {99, kButton, 7, 0, 0, 0, 2, true},
-    {99, kButton, 14, 0, 0, 0, 2, true}, {10, kButton, 0, 0, 0, 0, 1, false},
-    {10, kButton, 0, 0, 0, 0, -1, false}, {10, kButton, 0, 0, 0, 1, 2, true},
+    {0, kButton, 9, 0, 0, 0, 2, true},
+    {3, kButton, 8, 0, 0, 0, 2, true},
+    {5, kButton, 10, 0, 0, 0, 2, true},
+    {8, kButton, 11, 0, 0, 0, 2, true},
+    {10, kButton, 0, 0, 0, 0, 2, true},
+    {11, kButton, 1, 0, 0, 0, 2, true},
+    {12, kButton, 2, 0, 0, 0, 2, true},
+    {13, kButton, 3, 0, 0, 0, 2, true},
+    {14, kButton, 4, 0, 0, 0, 2, true},
+    {15, kButton, 5, 0, 0, 0, 2, true},
+    {99, kButton, 6, 0, 0, 0, 2, true},
+    {99, kButton, 7, 0, 0, 0, 2, true},
+    {99, kButton, 14, 0, 0, 0, 2, true},
+    {10, kButton, 0, 0, 0, 0, 1, false},
+    {10, kButton, 0, 0, 0, 0, -1, false},
+    {10, kButton, 0, 0, 0, 1, 2, true},
     {10, kButton, 0, 0, 0, 0, -2, false},
     // first stick: beyond 0.4 only, y up is positive, not with iCade
-    {0, kStick, 0, 0, 0.41f, 0, 2, true},  {0, kStick, 0, 0, 0.4f, 0, 2, false},
-    {8, kStick, 0, 0, -0.5f, 0, 2, true},  {3, kStick, 0, -0.5f, 0, 0, 2, true},
-    {5, kStick, 0, 0.5f, 0, 0, 2, true},   {5, kStick, 0, 0.4f, 0, 0, 2, false},
-    {5, kStick, 0, 0.9f, 0, 1, 2, false},  {10, kStick, 0, 0.9f, 0.9f, 0, 2, false},
+    {0, kStick, 0, 0, 0.41f, 0, 2, true},
+    {0, kStick, 0, 0, 0.4f, 0, 2, false},
+    {8, kStick, 0, 0, -0.5f, 0, 2, true},
+    {3, kStick, 0, -0.5f, 0, 0, 2, true},
+    {5, kStick, 0, 0.5f, 0, 0, 2, true},
+    {5, kStick, 0, 0.4f, 0, 0, 2, false},
+    {5, kStick, 0, 0.9f, 0, 1, 2, false},
+    {10, kStick, 0, 0.9f, 0.9f, 0, 2, false},
 };
 
 class ControlsTest : public GameTest, public ::testing::WithParamInterface<ControlCase> {};
@@ -145,14 +175,14 @@ TEST_F(ControlSlotsTest, OneFramePressesEndWithTheFrame) {
 
 struct TouchCase {
     int x, y;
-    bool inTouch;     // p_Touch(100, 100, 50, 20)
-    bool inCentred;   // p_MouseIn_Centered(100, 100, 50, 20)
+    bool inTouch;    // p_Touch(100, 100, 50, 20)
+    bool inCentred;  // p_MouseIn_Centered(100, 100, 50, 20)
 };
 
 const TouchCase kTouches[] = {
-    {95, 95, true, true},    {94, 105, false, true},  {161, 110, true, false},
+    {95, 95, true, true},     {94, 105, false, true},  {161, 110, true, false},
     {162, 110, false, false}, {120, 131, true, false}, {120, 132, false, false},
-    {120, 94, false, true},  {76, 100, false, true},  {75, 100, false, false},
+    {120, 94, false, true},   {76, 100, false, true},  {75, 100, false, false},
 };
 
 TEST_F(ControlSlotsTest, TouchAreasReachFurtherRightAndDown) {

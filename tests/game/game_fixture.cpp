@@ -60,7 +60,9 @@ int RecordingRenderer::DrawSurface2(gxtkSurface*, float x, float y, int, int, in
 }
 
 namespace {
-std::string Line(const char* what, int channel) { return std::string(what) + " " + std::to_string(channel); }
+std::string Line(const char* what, int channel) {
+    return std::string(what) + " " + std::to_string(channel);
+}
 std::string Line(const char* what, int channel, float v) {
     char buf[64];
     snprintf(buf, sizeof buf, "%s %d %g", what, channel, v);

@@ -28,7 +28,11 @@ TEST_F(LoaderTest, EachWindowClassReadsItsOwnFiles) {
     for (const VariantCase& c : kVariants) {
         ScratchDir scratch;
         WriteDataPng(c.file, c.sheetSize, c.sheetSize);
-        WriteDataPng(std::string("fonts/glyphic") + (c.frame == 16 ? "" : c.frame == 32 ? "-hd" : "-hd2") + ".png",
+        WriteDataPng(std::string("fonts/glyphic") +
+                         (c.frame == 16   ? ""
+                          : c.frame == 32 ? "-hd"
+                                          : "-hd2") +
+                         ".png",
                      c.frame * 16, c.frame * 8);
         Boot(c.w, c.h);
         Idle();

@@ -30,8 +30,8 @@ TEST_F(SoundTest, SoundOptionGatesEffectsAndMusic) {
         app->p_PlayTune("Zavezoviv", 1);
         bool effect = std::any_of(audio->calls.begin(), audio->calls.end(),
                                   [](const std::string& call) { return call.rfind("stop ", 0) == 0; });
-        bool music = std::find(audio->calls.begin(), audio->calls.end(), "music vesper://data/sfx/Zavezoviv.ogg 1") !=
-                     audio->calls.end();
+        bool music = std::find(audio->calls.begin(), audio->calls.end(),
+                               "music vesper://data/sfx/Zavezoviv.ogg 1") != audio->calls.end();
         EXPECT_EQ(effect, c.effects) << "option " << c.option;
         EXPECT_EQ(music, c.music) << "option " << c.option;
         EXPECT_EQ(app->m_MusicOn, c.music ? 1 : 0) << "option " << c.option;
@@ -82,9 +82,10 @@ TEST_F(SoundTest, EffectFilesAreNamedWithThreeDigits) {
         mkdir("data", 0755);
         mkdir("data/sfx", 0755);
         // A minimal PCM file: 8-bit mono, 4 samples.
-        const unsigned char wav[] = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                     16, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0,
-                                     8, 0, 'd', 'a', 't', 'a', 4, 0, 0, 0, 128, 128, 128, 128};
+        const unsigned char wav[] = {'R',  'I',  'F', 'F', 40,   0,    0, 0, 'W', 'A', 'V', 'E',
+                                     'f',  'm',  't', ' ', 16,   0,    0, 0, 1,   0,   1,   0,
+                                     0x40, 0x1F, 0,   0,   0x40, 0x1F, 0, 0, 1,   0,   8,   0,
+                                     'd',  'a',  't', 'a', 4,    0,    0, 0, 128, 128, 128, 128};
         FILE* f = fopen(file.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         fwrite(wav, 1, sizeof wav, f);

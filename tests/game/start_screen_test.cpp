@@ -70,24 +70,19 @@ TEST_F(StartScreenTest, WarningTextsInTheirColoursOnBlack) {
 
 struct ContinueCase {
     const char* name;
-    int key;     // keyboard key held, or 0
-    int joy;     // joystick with a button held, or -1
+    int key;  // keyboard key held, or 0
+    int joy;  // joystick with a button held, or -1
     int button;
     bool click;
     bool continues;
 };
 
 const ContinueCase kContinues[] = {
-    {"click", 0, -1, 0, true, true},
-    {"Z key", 'Z', -1, 0, false, true},
-    {"Enter", 13, -1, 0, false, true},
-    {"V key", 'V', -1, 0, false, true},
-    {"joystick 0 Y", 0, 0, 3, false, true},
-    {"joystick 0 B", 0, 0, 1, false, true},
-    {"joystick 1 A", 0, 1, 0, false, false},
-    {"up key", 38, -1, 0, false, false},
-    {"LB key", 'B', -1, 0, false, false},
-    {"nothing", 0, -1, 0, false, false},
+    {"click", 0, -1, 0, true, true},         {"Z key", 'Z', -1, 0, false, true},
+    {"Enter", 13, -1, 0, false, true},       {"V key", 'V', -1, 0, false, true},
+    {"joystick 0 Y", 0, 0, 3, false, true},  {"joystick 0 B", 0, 0, 1, false, true},
+    {"joystick 1 A", 0, 1, 0, false, false}, {"up key", 38, -1, 0, false, false},
+    {"LB key", 'B', -1, 0, false, false},    {"nothing", 0, -1, 0, false, false},
 };
 
 TEST_F(StartScreenTest, ClickOrButtonArmsTheLoaderAndMovesToTheMenu) {

@@ -26,13 +26,46 @@ const TextCase kTexts[] = {
     {"right aligned", "Hi", 2, 1, 0, {{92, 50, 'H' - 32}, {100, 50, 'i' - 32}}},
     {"half a line lower", "Hi", 0, 0, 0, {{108, 55, 'H' - 32}, {116, 55, 'i' - 32}}},
     {"letter corrections", "wix", 0, 1, 0, {{108, 50, 'w' - 32}, {118, 50, 'i' - 32}, {123, 50, 'x' - 32}}},
-    {"line breaks from backslash and n", "A\\nB\\nC", 0, 1, 0,
+    {"line breaks from backslash and n",
+     "A\\nB\\nC",
+     0,
+     1,
+     0,
      {{108, 50, 'A' - 32}, {100, 60, 'B' - 32}, {100, 70, 'C' - 32}}},
-    {"newline code is just a glyph-less character", "A\nB", 0, 1, 0, {{108, 50, 'A' - 32}, {124, 50, 'B' - 32}}},
-    {"button on the desktop", "\xC2\xAC" "Jx", 0, 1, 0, {{108, 50, 112}, {120, 50, 'x' - 32}}},
-    {"button on a controller", "\xC2\xAC" "Jx", 0, 1, 1, {{108, 50, 96}, {120, 50, 'x' - 32}}},
-    {"wide button", "\xC2\xAC" "U.", 0, 1, 1, {{108, 50, 100}, {122, 50, '.' - 32}}},
-    {"unknown button letter is its own frame", "\xC2\xAC" "(", 0, 1, 1, {{108, 50, '('}}},
+    {"newline code is just a glyph-less character",
+     "A\nB",
+     0,
+     1,
+     0,
+     {{108, 50, 'A' - 32}, {124, 50, 'B' - 32}}},
+    {"button on the desktop",
+     "\xC2\xAC"
+     "Jx",
+     0,
+     1,
+     0,
+     {{108, 50, 112}, {120, 50, 'x' - 32}}},
+    {"button on a controller",
+     "\xC2\xAC"
+     "Jx",
+     0,
+     1,
+     1,
+     {{108, 50, 96}, {120, 50, 'x' - 32}}},
+    {"wide button",
+     "\xC2\xAC"
+     "U.",
+     0,
+     1,
+     1,
+     {{108, 50, 100}, {122, 50, '.' - 32}}},
+    {"unknown button letter is its own frame",
+     "\xC2\xAC"
+     "(",
+     0,
+     1,
+     1,
+     {{108, 50, '('}}},
     {"empty text", "", 1, 1, 0, {}},
 };
 
@@ -67,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextTest, ::testing::ValuesIn(kTexts),
                          });
 
 TEST(TextLiteral, TheNotSignBecomesOneCodeUnit172) {
-    String s = String::FromUtf8("Press \xC2\xAC" "K");
+    String s = String::FromUtf8(
+        "Press \xC2\xAC"
+        "K");
     ASSERT_EQ(s.Length(), 8);
     EXPECT_EQ(s[6], 172);
 }

@@ -54,7 +54,9 @@ std::string Shell(const std::string& command) {
     return out;
 }
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 bool Grab(const std::string& window, const std::string& file, Shot* shot) {
     std::string cmd = "import -silent -window " + window + " -depth 8 rgb:" + file + " 2>/dev/null";
@@ -79,11 +81,13 @@ int CapturePeak(const std::string& file) {
     while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) b.insert(b.end(), chunk, chunk + n);
     fclose(f);
     for (size_t at = 12; at + 8 <= b.size();) {
-        unsigned size = b[at + 4] | (b[at + 5] << 8) | (b[at + 6] << 16) | (static_cast<unsigned>(b[at + 7]) << 24);
+        unsigned size =
+            b[at + 4] | (b[at + 5] << 8) | (b[at + 6] << 16) | (static_cast<unsigned>(b[at + 7]) << 24);
         if (memcmp(&b[at], "data", 4) == 0) {
             int peak = 0;
             for (size_t i = at + 8; i + 2 <= b.size(); i += 2)
-                peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(b[i] | (b[i + 1] << 8)))));
+                peak =
+                    std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(b[i] | (b[i + 1] << 8)))));
             return peak;
         }
         at += 8 + size;
@@ -100,8 +104,10 @@ class WarningScreenXvfbTest : public ::testing::Test {
         std::string conf = dir + "/alsoft.conf";
         FILE* f = fopen(conf.c_str(), "w");
         ASSERT_NE(f, nullptr);
-        fprintf(f, "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\nfrequency=22050\n"
-                   "[wave]\nfile=%s/capture.wav\n", dir.c_str());
+        fprintf(f,
+                "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\nfrequency=22050\n"
+                "[wave]\nfile=%s/capture.wav\n",
+                dir.c_str());
         fclose(f);
         pid = fork();
         if (pid == 0) {
@@ -151,8 +157,8 @@ TEST_F(WarningScreenXvfbTest, WarningThenLoadingScreenWithItsSting) {
     ASSERT_TRUE(WaitFor(&warning, 200, [](const Shot& s) { return s.Count(kYellow, 8, 0, 0, 640, 64) > 50; }))
         << "the heading never showed";
     EXPECT_GT(warning.Count(kBlack, 0, 0, 0, 640, 480), 640 * 480 * 8 / 10);  // mostly black
-    EXPECT_EQ(warning.Count(kYellow, 8, 0, 64, 640, 480), 0);                // heading only at the top
-    EXPECT_EQ(warning.Count(kYellow, 8, 0, 0, 80, 64), 0);                   // and centred
+    EXPECT_EQ(warning.Count(kYellow, 8, 0, 64, 640, 480), 0);                 // heading only at the top
+    EXPECT_EQ(warning.Count(kYellow, 8, 0, 0, 80, 64), 0);                    // and centred
     EXPECT_GT(warning.Count(kOrange, 8, 0, 190, 640, 250), 30);
     EXPECT_GT(warning.Count(kBlue, 8, 0, 240, 640, 310), 30);
     EXPECT_GT(warning.Count(kGreen, 8, 0, 310, 640, 360), 30);
