@@ -23,6 +23,14 @@ TEST_F(FrameTest, CreationEntersTheStartScreenAtRate30) {
     EXPECT_EQ(app->m_ImgSize[271], 10);
 }
 
+TEST_F(FrameTest, RandomGeneratorStartsFromSeed1234) {
+    Boot();
+    EXPECT_EQ(ko_random_Seed, 1234);
+    const float draws[] = {0.7143076658248901f, 0.2070130705833435f, 0.7495418190956116f};
+    for (float d : draws) EXPECT_FLOAT_EQ(ko_random_Rnd(), d);
+    EXPECT_EQ(static_cast<unsigned>(ko_random_Seed), 3219257635u);
+}
+
 struct ClassCase {
     int w, h, resMul;
     float resInv;

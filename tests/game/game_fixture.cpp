@@ -100,7 +100,10 @@ int RecordingAudio::StopMusic() {
 }
 
 void GameTest::Boot(int width, int height) {
+    // Host games live until the process ends, as in the program; keeping them listed says so.
+    static std::vector<KoHeadlessGame*>* hosts = new std::vector<KoHeadlessGame*>();
     host = new KoHeadlessGame();
+    hosts->push_back(host);
     host->SetDeviceSize(width, height);
     koInit();
     app = new c_MyApp();
