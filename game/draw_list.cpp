@@ -192,4 +192,4 @@ void c_MyApp::p_OnRender() {
     float offX = m, offY = devW != 0 ? m * h / w : 0.0f;
 
     for (int i = 0; i + kRecord <= m_DrawCount; i += kRecord) p_ReplayCommand(i, scale, offX, offY);
-    }
+}

@@ -149,7 +149,7 @@ void c_MyApp::p_OnCreate() {
     for (int i = 0; i <= 30; ++i) m_HighScores[i] = 0;
     p_Load();
     for (int i = 0; i < 33; ++i) m_SfxMap[i] = i;
-    }
+}
 
 void c_MyApp::p_ClearControlSlots() {
     for (int i = 0; i <= 18; ++i) m_Controls[i] = 0;
@@ -174,7 +174,7 @@ void c_MyApp::p_OnSuspend() {
     p_ApplySuspendPause();
     p_SetRate(5);
     p_Save();
-    }
+}
 
 void c_MyApp::p_OnResume() {
     p_ApplySuspendPause();
@@ -182,7 +182,7 @@ void c_MyApp::p_OnResume() {
     ko_input_DisableKeyboard();
     iCadeControls = 0;
     p_ClearControlSlots();
-    }
+}
 
 // ================================================================ the frame
 
@@ -303,7 +303,7 @@ void c_MyApp::p_OnUpdate() {
     }
     // 15.
     p_ShowBadges();
-    }
+}
 
 // ================================================================ dispatch
 
