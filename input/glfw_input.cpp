@@ -19,11 +19,79 @@ void ko_input_GlfwInitHints() {
     glfwInitHint(GLFW_JOYSTICK_HAT_BUTTONS, GLFW_FALSE);
 }
 
+// Keys held while the window is re-created. The new window knows nothing of them: the key's
+// next autorepeat reaches it as a fresh press (and a window switch bound to that key would
+// switch again, and again, while it is held), and its release is dropped by GLFW. So a press of
+// such a key waits: a repeat soon after shows it was the autorepeat of the held key, and the
+// press is dropped; otherwise it is delivered a moment late (and a quick release after it one
+// update later still, so that an update sees the key down). After a while the key is ordinary.
+namespace {
+
+struct HeldOver {
+    double since = -1;      // when the window changed under the held key; negative: not held
+    double pressedAt = -1;  // a press waiting for the verdict; negative: none
+    int releaseIn = 0;      // updates until a held-back release is delivered; 0: none
+};
+
+HeldOver heldOver[GLFW_KEY_LAST + 1];
+const double kRepeatGap = 0.12;   // autorepeats follow each other faster than this
+const double kHeldOverFor = 2.0;  // longer than any usual autorepeat delay
+
+void DeliverPress(KoGameDelegate* delegate, int key) {
+    delegate->KeyEvent(1, key);
+    if (int control = ko_input_KeyToChar(key)) delegate->KeyEvent(3, control);
+}
+
+// True when the event is taken care of here.
+bool HeldOverKey(KoGame* game, int glfwKey, int action) {
+    if (glfwKey < 0 || glfwKey > GLFW_KEY_LAST) return false;
+    HeldOver& h = heldOver[glfwKey];
+    if (h.since < 0) return false;
+    if (glfwGetTime() - h.since > kHeldOverFor && h.pressedAt < 0) {
+        h.since = -1;
+        return false;
+    }
+    if (action == GLFW_PRESS) {
+        h.pressedAt = glfwGetTime();
+        return true;
+    }
+    bool pending = h.pressedAt >= 0;
+    h.since = h.pressedAt = -1;
+    if (action == GLFW_REPEAT) return true;  // the press was the held key's autorepeat
+    if (!pending || game->Delegate() == nullptr) return false;
+    // A real press let go before its verdict: it goes in now, its release after an update.
+    DeliverPress(game->Delegate(), ko_input_GlfwTransKey(glfwKey));
+    h.releaseIn = 2;
+    return true;
+}
+
+// At the start of every update (inside it, so no collection step runs here): presses that no
+// repeat followed were real and reach the game; held-back releases follow an update later.
+void DeliverWaitingKeys(KoGame* game) {
+    KoGameDelegate* delegate = game ? game->Delegate() : nullptr;
+    if (delegate == nullptr) return;
+    double now = glfwGetTime();
+    for (int k = GLFW_KEY_SPACE; k <= GLFW_KEY_LAST; ++k) {
+        HeldOver& h = heldOver[k];
+        if (h.pressedAt >= 0 && now - h.pressedAt >= kRepeatGap) {
+            h.since = h.pressedAt = -1;
+            DeliverPress(delegate, ko_input_GlfwTransKey(k));
+        }
+        if (h.releaseIn > 0 && --h.releaseIn == 0) delegate->KeyEvent(2, ko_input_GlfwTransKey(k));
+    }
+}
+
+}  // namespace
+
 void ko_input_ReleaseHeldKeys(GLFWwindow* window, KoGame* game) {
     if (window == nullptr || game == nullptr) return;
     for (int k = GLFW_KEY_SPACE; k <= GLFW_KEY_LAST; ++k) {
         int key = ko_input_GlfwTransKey(k);
-        if (key != 0 && glfwGetKey(window, k) == GLFW_PRESS) game->KeyEvent(2, key);
+        if (key != 0 && glfwGetKey(window, k) == GLFW_PRESS) {
+            game->KeyEvent(2, key);
+            heldOver[k] = HeldOver();
+            heldOver[k].since = glfwGetTime();
+        }
     }
 }
 
@@ -37,7 +105,7 @@ int KoGlfwGame::TransKey(int glfwKey) {
 void KoGlfwGame::OnKey(GLFWwindow* /*window*/, int glfwKey, int /*scancode*/, int action, int /*mods*/) {
     KoGame* game = ko_host_game;
     int key = TransKey(glfwKey);
-    if (game == nullptr || key == 0) return;
+    if (game == nullptr || key == 0 || HeldOverKey(game, glfwKey, action)) return;
     if (action == GLFW_RELEASE) {
         game->KeyEvent(2, key);
     } else if (action == GLFW_PRESS) {
@@ -124,6 +192,7 @@ void ReadJoystick(int jid, KoJoyReading& r) {
 
 bool KoGlfwGame::PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
                               Array<bool> buttons) {
+    if (port == 0) DeliverWaitingKeys(this);
     if (port < 0 || port > GLFW_JOYSTICK_LAST - GLFW_JOYSTICK_1) return false;
     int jid = GLFW_JOYSTICK_1 + port;
     if (!glfwJoystickPresent(jid)) return false;

@@ -104,6 +104,15 @@ class FullscreenXvfbTest : public ::testing::Test {
         sscanf(s.c_str(), " Geometry: %dx%d", &g.w, &g.h);
         return g;
     }
+    // Presses a key that re-creates the window and lets it go once the new window of w x h has
+    // the focus (a window manager gives new windows the focus at once; here the test does).
+    bool Switch(const std::string& key, int w, int h) {
+        Shell("xdotool keydown " + key);
+        bool found = FindWindow(w, h);
+        Shell("xdotool keyup " + key);
+        Pause(150);
+        return found;
+    }
     void Key(const std::string& key) {
         // Held long enough to be seen by an update even at the suspended rate of 5 a second.
         Shell("xdotool keydown " + key + "; sleep 0.25; xdotool keyup " + key);
@@ -148,21 +157,18 @@ TEST_F(FullscreenXvfbTest, F11AndTheOptionsEntrySwitchAndTheMenuKeepsDrawing) {
     ASSERT_TRUE(WindowedMenuDrawn()) << "the menu never showed";
 
     for (int round = 0; round < 2; ++round) {
-        Key("F11");
-        ASSERT_TRUE(FindWindow(1024, 768)) << "F11 did not go fullscreen, round " << round;
+        ASSERT_TRUE(Switch("F11", 1024, 768)) << "F11 did not go fullscreen, round " << round;
         EXPECT_TRUE(FullscreenMenuDrawn()) << "round " << round;
-        Key("F11");
-        ASSERT_TRUE(FindWindow(640, 480)) << "F11 did not come back, round " << round;
+        ASSERT_TRUE(Switch("F11", 640, 480)) << "F11 did not come back, round " << round;
         EXPECT_TRUE(WindowedMenuDrawn()) << "round " << round;
     }
 
     // Through the options box: the cog, then the window entry (back, sound, iCade, window).
     for (const char* key : {"Right", "Right", "Right", "Return"}) Key(key);
     Pause(700);  // the box slides in
-    for (const char* key : {"Down", "Down", "Down", "Return"}) Key(key);
-    ASSERT_TRUE(FindWindow(1024, 768)) << "the window entry did not go fullscreen";
-    Key("Return");
-    ASSERT_TRUE(FindWindow(640, 480)) << "the window entry did not come back";
+    for (const char* key : {"Down", "Down", "Down"}) Key(key);
+    ASSERT_TRUE(Switch("Return", 1024, 768)) << "the window entry did not go fullscreen";
+    ASSERT_TRUE(Switch("Return", 640, 480)) << "the window entry did not come back";
     Key("Escape");  // closes the box
     Pause(700);
     for (const char* key : {"Left", "Left", "Left"}) Key(key);

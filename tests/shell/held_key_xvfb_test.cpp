@@ -1,0 +1,140 @@
+// A key held through a window switch (the fullscreen switch re-creates the window): the new
+// window hears the key's autorepeat as a fresh press, which must not act (or a held switch key
+// would switch over and over), while a real press of that key still arrives, a moment late, and
+// a quick tap still shows the key down to one update. The key is really held in an X server
+// (xdotool) when the held keys are released; what the new window would then hear is fed to the
+// host's key callback.
+// Depends on: GLFW 3, xdotool, host/glfw_game.h (callbacks, joystick poll), input/glfw_input.h,
+// input/input_device.h, GoogleTest. Runs under xvfb-run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/game_host.h"
+#include "host/glfw_game.h"
+#include "input/glfw_input.h"
+#include "input/input_device.h"
+
+namespace {
+
+class ProbeDelegate : public KoGameDelegate {
+   public:
+    void KeyEvent(int event, int data) override { ko_input_device->p_KeyEvent(event, data); }
+};
+
+ProbeDelegate* probe = nullptr;
+void MarkProbe() {
+    gc_mark_q(probe);
+}
+
+const int kLeft = 37;
+
+class HeldKeyTest : public testing::Test {
+   protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(glfwInit());
+        game = new KoGlfwGame;
+        gc_assign(probe, new ProbeDelegate);
+        gc_add_roots(MarkProbe);
+        ko_input_SetInputDevice((new c_InputDevice)->m_new());
+        game->SetDelegate(probe);
+        game->StartGame();
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
+        window = glfwCreateWindow(320, 240, "Held key probe", nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        glfwSetKeyCallback(window, KoGlfwGame::OnKey);
+        std::string id = Capture("xdotool search --sync --onlyvisible --name '^Held key probe$' | head -n 1");
+        ASSERT_FALSE(id.empty());
+        ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id).c_str()), 0);
+        Pump([] { return glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0; });
+    }
+    static void TearDownTestSuite() {
+        glfwDestroyWindow(window);
+        glfwTerminate();
+    }
+
+    static std::string Capture(const std::string& command) {
+        std::string out;
+        if (FILE* p = popen(command.c_str(), "r")) {
+            char buf[256];
+            while (fgets(buf, sizeof buf, p)) out += buf;
+            pclose(p);
+        }
+        while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+        return out;
+    }
+    static bool Pump(const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i) glfwWaitEventsTimeout(0.025);
+        return done();
+    }
+
+    // Left really held, then the window switch's release of the held keys.
+    void HoldThroughSwitch() {
+        ASSERT_EQ(std::system("xdotool keydown Left"), 0);
+        ASSERT_TRUE(Pump([] { return ko_input_KeyDown(kLeft); }));
+        ko_input_ReleaseHeldKeys(window, game);
+        ASSERT_FALSE(ko_input_KeyDown(kLeft));
+        ko_input_device->p_EndUpdate();
+    }
+    void TearDown() override {
+        std::system("xdotool keyup Left");
+        Pump([] { return glfwGetKey(window, GLFW_KEY_LEFT) == GLFW_RELEASE; });
+        ko_input_device->p_EndUpdate();
+    }
+    // What the new window hears.
+    static void Hear(int action) { KoGlfwGame::OnKey(window, GLFW_KEY_LEFT, 0, action, 0); }
+    // The start of an update (the input device asks joystick 0 first).
+    static void Update() {
+        game->PollJoystick(0, Array<float>(2), Array<float>(2), Array<float>(2), Array<bool>(32));
+    }
+    static void Wait() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+
+    static KoGlfwGame* game;
+    static GLFWwindow* window;
+};
+
+KoGlfwGame* HeldKeyTest::game = nullptr;
+GLFWwindow* HeldKeyTest::window = nullptr;
+
+}  // namespace
+
+TEST_F(HeldKeyTest, AutorepeatOfTheHeldKeyNeverActs) {
+    HoldThroughSwitch();
+    Hear(GLFW_PRESS);
+    Hear(GLFW_REPEAT);
+    Update();
+    Wait();
+    Update();
+    EXPECT_FALSE(ko_input_KeyDown(kLeft));
+    EXPECT_EQ(ko_input_KeyHit(kLeft), 0);
+    Hear(GLFW_RELEASE);  // and the key is ordinary again
+    Hear(GLFW_PRESS);
+    EXPECT_TRUE(ko_input_KeyDown(kLeft));
+}
+
+TEST_F(HeldKeyTest, ARealPressArrivesAMomentLate) {
+    HoldThroughSwitch();
+    Hear(GLFW_PRESS);
+    Update();
+    EXPECT_FALSE(ko_input_KeyDown(kLeft));
+    Wait();
+    Update();
+    EXPECT_TRUE(ko_input_KeyDown(kLeft));
+    EXPECT_EQ(ko_input_KeyHit(kLeft), 1);
+}
+
+TEST_F(HeldKeyTest, AQuickTapStaysDownForOneUpdate) {
+    HoldThroughSwitch();
+    Hear(GLFW_PRESS);
+    Hear(GLFW_RELEASE);
+    EXPECT_TRUE(ko_input_KeyDown(kLeft));
+    Update();
+    EXPECT_TRUE(ko_input_KeyDown(kLeft));  // the update that follows sees it down
+    Update();
+    EXPECT_FALSE(ko_input_KeyDown(kLeft));
+    EXPECT_EQ(ko_input_KeyHit(kLeft), 1);
+}
