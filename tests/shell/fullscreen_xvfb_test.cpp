@@ -104,14 +104,11 @@ class FullscreenXvfbTest : public ::testing::Test {
         sscanf(s.c_str(), " Geometry: %dx%d", &g.w, &g.h);
         return g;
     }
-    // Presses a key that re-creates the window and lets it go once the new window of w x h has
-    // the focus (a window manager gives new windows the focus at once; here the test does).
+    // Presses and lets go of a key that re-creates the window; true when the new window of
+    // w x h is there (and focused).
     bool Switch(const std::string& key, int w, int h) {
-        Shell("xdotool keydown " + key);
-        bool found = FindWindow(w, h);
-        Shell("xdotool keyup " + key);
-        Pause(150);
-        return found;
+        Key(key);
+        return FindWindow(w, h);
     }
     void Key(const std::string& key) {
         // Held long enough to be seen by an update even at the suspended rate of 5 a second.
