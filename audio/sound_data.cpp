@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "runtime/gc.h"
@@ -248,6 +249,26 @@ bool HeadersAreSound(FILE* f, long size) {
     return ReadCommentPacket(f, size, &comment) && CommentLengthsFit(comment);
 }
 
+// The decoder works inside one block of ours instead of the heap: on a broken stream it leaves
+// behind the scratch tables it was building, and it sizes them from header fields a damaged file
+// sets to millions. In an arena neither can leak or grow past it; the arena starts small and is
+// enlarged only while the decoder runs out of room, up to a ceiling no real stream needs.
+constexpr int kFirstVorbisArena = 512 * 1024;
+constexpr int kMaxVorbisArena = 32 * 1024 * 1024;
+
+stb_vorbis* OpenInArena(FILE* f, std::unique_ptr<char[]>* arena) {
+    long start = ftell(f);
+    for (int size = kFirstVorbisArena; start >= 0 && size <= kMaxVorbisArena; size *= 4) {
+        arena->reset(new char[size]);
+        stb_vorbis_alloc alloc = {arena->get(), size};
+        int error = 0;
+        if (fseek(f, start, SEEK_SET) != 0) break;
+        stb_vorbis* v = stb_vorbis_open_file(f, 0, &error, &alloc);
+        if (v || error != VORBIS_outofmem) return v;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 unsigned char* LoadOGG(FILE* f, int* length, int* channels, int* format, int* hertz) {
@@ -255,8 +276,8 @@ unsigned char* LoadOGG(FILE* f, int* length, int* channels, int* format, int* he
     if (left < 0 || left > kMaxSoundFileBytes || !EndsWithClosingPage(f, left) || !HeadersAreSound(f, left)) {
         return nullptr;
     }
-    int error = 0;
-    stb_vorbis* v = stb_vorbis_open_file(f, 0, &error, nullptr);
+    std::unique_ptr<char[]> arena;
+    stb_vorbis* v = OpenInArena(f, &arena);
     if (!v) return nullptr;
     stb_vorbis_info info = stb_vorbis_get_info(v);
     int c = info.channels;
