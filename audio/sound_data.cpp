@@ -140,6 +140,29 @@ unsigned char* LoadWAV(FILE* f, int* length, int* channels, int* format, int* he
 // ============================================================================ Ogg Vorbis decoder
 namespace {
 
+// One decoded sample as 16 bits: scaled, truncated toward zero and held to the 16-bit range.
+// A broken stream decodes to huge values or NaN, which a plain conversion cannot take.
+short ToSample(float f) {
+    float x = f * 32768.0f;
+    if (!(x == x)) return 0;
+    if (x >= 32767.0f) return 32767;
+    if (x <= -32768.0f) return -32768;
+    return static_cast<short>(static_cast<int>(x));
+}
+
+// Decodes the next frame into `out` as interleaved samples of `c` channels, at most `room`
+// samples; returns the sample frames written, 0 at the end of the stream.
+int DecodeFrame(stb_vorbis* v, int c, short* out, long long room) {
+    int channels = 0;
+    float** outputs = nullptr;
+    long long frames = stb_vorbis_get_frame_float(v, &channels, &outputs);
+    frames = std::min(frames, room / c);
+    for (long long j = 0; j < frames; ++j) {
+        for (int i = 0; i < c; ++i) *out++ = i < channels ? ToSample(outputs[i][j]) : 0;
+    }
+    return static_cast<int>(frames);
+}
+
 // Decodes every frame of an open stream into one growing block of 16-bit samples; null when
 // the stream fails mid-way or runs past the length limit.
 short* DecodeAllFrames(stb_vorbis* v, int c, long long maxSamples, long long* total) {
@@ -147,8 +170,7 @@ short* DecodeAllFrames(stb_vorbis* v, int c, long long maxSamples, long long* to
     short* buffer = static_cast<short*>(malloc(capacity * sizeof(short)));
     *total = 0;
     while (buffer) {
-        int frames = stb_vorbis_get_frame_short_interleaved(v, c, buffer + *total,
-                                                            static_cast<int>(capacity - *total));
+        int frames = DecodeFrame(v, c, buffer + *total, capacity - *total);
         if (frames == 0) break;
         *total += static_cast<long long>(frames) * c;
         if (*total > maxSamples) break;

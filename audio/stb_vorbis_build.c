@@ -9,6 +9,7 @@
  *  - every heap block the decoder asks for goes through tt_vorbis_malloc, which refuses blocks
  *    no real music file needs, so a header that claims a huge table fails instead of taking
  *    the memory;
+ *  - floor() in the setup is held to the int range (see tt_vorbis_floor);
  *  - no push-data interface (the game reads whole files).
  */
 #include <stdio.h>
@@ -32,5 +33,18 @@ static void* tt_vorbis_malloc(long long size) {
 }
 
 #define malloc(size) tt_vorbis_malloc((long long)(size))
+
+/* The setup turns powers of a codebook's dimensions into ints through floor(); a damaged header
+ * makes them astronomically large (or infinite), which no int holds. Held to the int range,
+ * the size checks that follow refuse the codebook instead. */
+static double tt_vorbis_floor(double x) {
+    double f = floor(x);
+    if (!(f == f)) return 0;
+    if (f > (double)INT_MAX) return (double)INT_MAX;
+    if (f < (double)INT_MIN) return (double)INT_MIN;
+    return f;
+}
+
+#define floor(x) tt_vorbis_floor(x)
 
 #include <stb/stb_vorbis.h>
