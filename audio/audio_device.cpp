@@ -304,8 +304,16 @@ int gxtkAudio::PlayMusic(String path, int flags) {
     return 0;
 }
 
+// The track's sample belongs to the device alone (the game only ever names the file), so its
+// buffer goes as soon as the track stops. Left to the collector, a dead sample waits until
+// later allocations pay for it; a game that allocates little would pile up a whole decoded
+// track per game played.
 int gxtkAudio::StopMusic() {
-    return StopChannel(kMusicChannel);
+    StopChannel(kMusicChannel);
+    gxtkChannel& chan = channels[kMusicChannel];
+    if (chan.sample) chan.sample->Discard();
+    gc_assign(chan.sample, static_cast<gxtkSample*>(nullptr));
+    return 0;
 }
 int gxtkAudio::PauseMusic() {
     return PauseChannel(kMusicChannel);
