@@ -22,7 +22,6 @@ namespace {
 
 const int kFullIn = 30;    // fade value of a box that is fully in
 const int kSoundSlot = 5;  // settings slot of the sound option
-const int kOverscanSlot = 14;
 
 enum EntryKind { kSound, kICade, kWindow, kCredits };
 
@@ -192,19 +191,6 @@ void CornerMarks(c_MyApp* app) {
     for (const Mark& m : kCornerMarks) {
         float x = m.x < 0 ? jscrw + m.x : m.x, y = m.y < 0 ? jscrh + m.y : m.y;
         app->p_Rect(x, y, m.w, m.h);
-    }
-}
-
-void LimitOverscan(c_MyApp* app) {
-    int& slot = app->m_Settings[kOverscanSlot];
-    if (slot < 1) {
-        slot = 1;
-        overscan = 1.0f;
-    } else if (slot > 96) {
-        slot = 96;
-        overscan = 96.0f;
-    } else {
-        overscan = static_cast<float>(slot);
     }
 }
 

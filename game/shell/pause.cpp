@@ -18,7 +18,6 @@ using namespace shell;
 
 namespace {
 
-const int kOverscanSlot = 14;
 const int kPanelStep = 24;
 const int kPanelParked = -64;  // where the panel waits after a quit
 const int kRingFrame = 6;
@@ -79,19 +78,6 @@ void DrawPanel(c_MyApp* app) {
         const Rgba& p = parts[i];
         app->p_SetCol(p.r, p.g, p.b, p.a);
         app->p_Rect(cx + p.x, y + p.y, p.w, p.h);
-    }
-}
-
-void LimitOverscan(c_MyApp* app) {
-    int& slot = app->m_Settings[kOverscanSlot];
-    if (slot < 1) {
-        slot = 1;
-        overscan = 1.0f;
-    } else if (slot > 96) {
-        slot = 96;
-        overscan = 96.0f;
-    } else {
-        overscan = static_cast<float>(slot);
     }
 }
 

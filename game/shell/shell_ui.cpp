@@ -1,6 +1,8 @@
 // Small drawing and input helpers shared by the shell screens (see shell_ui.h).
-// Depends on: game/shell/shell_ui.h.
+// Depends on: game/shell/shell_ui.h, game/globals.h (overscan).
 #include "game/shell/shell_ui.h"
+
+#include "game/globals.h"
 
 namespace shell {
 
@@ -38,6 +40,19 @@ void DrawCog(c_MyApp* app, float x, float y) {
 
 void Click(c_MyApp* app) {
     app->p_PlaySFX(kSfxClick, 1.0f, 1.0f, 0.0f);
+}
+
+void LimitOverscan(c_MyApp* app) {
+    int& slot = app->m_Settings[kOverscanSlot];
+    if (slot < 1) {
+        slot = 1;
+        overscan = 1.0f;
+    } else if (slot > 96) {
+        slot = 96;
+        overscan = 96.0f;
+    } else {
+        overscan = static_cast<float>(slot);
+    }
 }
 
 }  // namespace shell

@@ -1,6 +1,6 @@
 // Small drawing and input helpers shared by the menu, the options box, the pause panel, the
 // badges and the credits: the options cog, "any joystick presses", the overlay test and the
-// finger-inside-an-image test of the menus' buttons.
+// finger-inside-an-image test of the menus' buttons, and the overscan limit.
 // Depends on: game/myapp.h.
 #pragma once
 
@@ -18,6 +18,9 @@ const int kImgLogo = 98;
 const int kImgMenuArt = 99;
 const int kSfxConfirm = 98;
 const int kSfxClick = 99;
+
+// Settings slot of the OUYA overscan margin.
+const int kOverscanSlot = 14;
 
 // Logical actions (the control slots of the player controls).
 enum Action {
@@ -51,5 +54,9 @@ void DrawCog(c_MyApp* app, float x, float y);
 
 // Effect 99 at rate 1, volume 1, centre.
 void Click(c_MyApp* app);
+
+// Keeps the overscan setting within 1..96 and makes the drawn margin follow it (the options box
+// and the pause panel both adjust it).
+void LimitOverscan(c_MyApp* app);
 
 }  // namespace shell
