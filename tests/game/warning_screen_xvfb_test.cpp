@@ -5,21 +5,24 @@
 // Screens are read back with ImageMagick's import while the game is held still, the click is
 // sent with xdotool.
 // Depends on: the tumbletop binary and build/data (paths given by the build), Xvfb, xdotool,
-// ImageMagick, POSIX.
+// ImageMagick, POSIX, tests/common/xvfb_helpers.h.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/common/xvfb_helpers.h"
+
 namespace {
+
+using xvfb_test::Pause;
+using xvfb_test::RunAndRead;
 
 struct Rgb {
     int r, g, b;
@@ -44,31 +47,10 @@ struct Shot {
     }
 };
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-    return out;
-}
-
-void Pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 bool Grab(const std::string& window, const std::string& file, Shot* shot) {
-    std::string cmd = "import -silent -window " + window + " -depth 8 rgb:" + file + " 2>/dev/null";
-    if (system(cmd.c_str()) != 0) return false;
-    FILE* f = fopen(file.c_str(), "rb");
-    if (!f) return false;
     shot->w = 640;
     shot->h = 480;
-    shot->px.assign(640 * 480 * 3, 0);
-    size_t n = fread(shot->px.data(), 1, shot->px.size(), f);
-    fclose(f);
-    return n == shot->px.size();
+    return xvfb_test::GrabRgb(window, file, 640, 480, &shot->px);
 }
 
 // Peak of the 16-bit samples after the header of the wave backend's capture.
@@ -98,37 +80,21 @@ int CapturePeak(const std::string& file) {
 class WarningScreenXvfbTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tumbletop-xvfb-XXXXXX";
-        dir = mkdtemp(pattern);
-        ASSERT_EQ(symlink(TUMBLETOP_DATA, (dir + "/data").c_str()), 0);
-        std::string conf = dir + "/alsoft.conf";
-        FILE* f = fopen(conf.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        fprintf(f,
-                "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\nfrequency=22050\n"
-                "[wave]\nfile=%s/capture.wav\n",
-                dir.c_str());
-        fclose(f);
-        pid = fork();
-        if (pid == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(90);
-            setenv("ALSOFT_CONF", conf.c_str(), 1);
-            execl(TUMBLETOP_BINARY, "tumbletop", static_cast<char*>(nullptr));
-            _exit(91);
-        }
+        // OpenAL Soft's wave backend records the mix to capture.wav in the game's folder.
+        ASSERT_NO_FATAL_FAILURE(xvfb_test::LaunchGame(
+            TUMBLETOP_BINARY, TUMBLETOP_DATA, "/tmp/tumbletop-xvfb-XXXXXX",
+            [](const std::string& d) {
+                return "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\nfrequency=22050\n"
+                       "[wave]\nfile=" +
+                       d + "/capture.wav\n";
+            },
+            &dir, &pid));
         for (int i = 0; i < 100 && window.empty(); ++i) {
             Pause(100);
-            window = Shell("xdotool search --name '^Tumbletop$' 2>/dev/null | head -n 1");
-            while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
+            window = RunAndRead("xdotool search --name '^Tumbletop$' 2>/dev/null | head -n 1");
         }
     }
-    void TearDown() override {
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        system(("rm -rf '" + dir + "'").c_str());
-    }
+    void TearDown() override { xvfb_test::EndGame(pid, dir); }
 
     // Grabs the window until `ready` says the picture is there, up to `tries` grabs. The game
     // is held still (SIGSTOP) while each grab is taken, so a screen that lasts only a fraction
@@ -165,7 +131,7 @@ TEST_F(WarningScreenXvfbTest, WarningThenLoadingScreenWithItsSting) {
     EXPECT_GT(warning.Count(kPink, 8, 0, 360, 640, 430), 30);
     system(("cp " + dir + "/shot.rgb /tmp/tumbletop-warning.rgb").c_str());
 
-    Shell("xdotool mousemove --window " + window + " 320 240 click 1");
+    RunAndRead("xdotool mousemove --window " + window + " 320 240 click 1");
     Shot loading;
     ASSERT_TRUE(WaitFor(&loading, 150, [](const Shot& s) {
         return s.Count(kLoadingBack, 3, 0, 0, 640, 40) > 640 * 30;
@@ -191,9 +157,8 @@ TEST_F(WarningScreenXvfbTest, WarningThenLoadingScreenWithItsSting) {
     EXPECT_GT(logo, 1000);
 
     Pause(2500);  // the sting plays while the rest loads
-    Shell("xdotool key --window " + window + " F3");
-    int status = 0;
-    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) Pause(50);
+    RunAndRead("xdotool key --window " + window + " F3");
+    int status = xvfb_test::WaitStatus(pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     pid = -1;

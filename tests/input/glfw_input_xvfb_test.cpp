@@ -2,7 +2,7 @@
 // by xdotool (XTEST) inside the test's own X server, and the device shows the keys, characters
 // and click that the game would read.
 // Depends on: GLFW 3, xdotool, input/glfw_input.h, input/input_device.h, host/glfw_game.h (the
-// callbacks), host/game_host.h, GoogleTest. Runs under xvfb-run.
+// callbacks), host/game_host.h, tests/common/xvfb_helpers.h, GoogleTest. Runs under xvfb-run.
 #include "input/glfw_input.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "host/game_host.h"
 #include "host/glfw_game.h"
 #include "input/input_device.h"
+#include "tests/common/xvfb_helpers.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ class GlfwInputTest : public testing::Test {
         glfwSetMouseButtonCallback(window, KoGlfwGame::OnMouseButton);
         glfwSetCursorPosCallback(window, KoGlfwGame::OnMousePos);
 
-        windowId = Capture("xdotool search --sync --onlyvisible --name '^Input probe$' | head -n 1");
+        windowId =
+            xvfb_test::RunAndRead("xdotool search --sync --onlyvisible --name '^Input probe$' | head -n 1");
         ASSERT_FALSE(windowId.empty());
         ASSERT_EQ(Xdotool("windowfocus --sync " + windowId), 0);
         Pump([] { return glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0; });
@@ -68,17 +70,6 @@ class GlfwInputTest : public testing::Test {
         Pump([] { return false; }, 2);
     }
     void TearDown() override { ko_input_device->p_EndUpdate(); }
-
-    static std::string Capture(const std::string& command) {
-        std::string out;
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char buf[256];
-            while (fgets(buf, sizeof buf, p)) out += buf;
-            pclose(p);
-        }
-        while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-        return out;
-    }
 
     static int Xdotool(const std::string& args) { return std::system(("xdotool " + args).c_str()); }
 

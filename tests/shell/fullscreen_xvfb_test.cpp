@@ -4,35 +4,23 @@
 // (the highlighted difficulty button's own green fills its place). Keys are real X input
 // (xdotool), the screen is read back with ImageMagick's import.
 // Depends on: the tumbletop binary and build/data (paths given by the build), Xvfb, xdotool,
-// ImageMagick, POSIX.
+// ImageMagick, POSIX, tests/common/xvfb_helpers.h.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/common/xvfb_helpers.h"
 
 namespace {
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
-void Pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+using xvfb_test::Pause;
+using xvfb_test::RunAndRead;
 
 struct Geometry {
     int w = 0, h = 0;
@@ -56,40 +44,22 @@ struct Screen {
 class FullscreenXvfbTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tumbletop-fullscreen-XXXXXX";
-        dir = mkdtemp(pattern);
-        ASSERT_EQ(symlink(TUMBLETOP_DATA, (dir + "/data").c_str()), 0);
-        std::string conf = dir + "/alsoft.conf";
-        FILE* f = fopen(conf.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        fputs("[general]\ndrivers=null\n", f);
-        fclose(f);
-        pid = fork();
-        if (pid == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(90);
-            setenv("ALSOFT_CONF", conf.c_str(), 1);
-            execl(TUMBLETOP_BINARY, "tumbletop", static_cast<char*>(nullptr));
-            _exit(91);
-        }
+        ASSERT_NO_FATAL_FAILURE(xvfb_test::LaunchGame(
+            TUMBLETOP_BINARY, TUMBLETOP_DATA, "/tmp/tumbletop-fullscreen-XXXXXX",
+            [](const std::string&) { return std::string("[general]\ndrivers=null\n"); }, &dir, &pid));
     }
-    void TearDown() override {
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        system(("rm -rf '" + dir + "'").c_str());
-    }
+    void TearDown() override { xvfb_test::EndGame(pid, dir); }
 
     // The game's window (a new one after every switch), focused for the keys that follow.
     bool FindWindow(int w, int h) {
         for (int i = 0; i < 100; ++i) {
-            window = Shell("xdotool search --name '^Tumbletop$' 2>/dev/null | tail -n 1");
+            window = RunAndRead("xdotool search --name '^Tumbletop$' 2>/dev/null | tail -n 1");
             if (!window.empty()) {
                 Geometry g = WindowSize();
                 if (g.w == w && g.h == h) {
                     // A new window has no focus until it is given one (there is no window manager
                     // here); until then the game runs at its suspended rate.
-                    Shell("xdotool windowfocus " + window + " 2>/dev/null");
+                    RunAndRead("xdotool windowfocus " + window + " 2>/dev/null");
                     Pause(250);
                     return true;
                 }
@@ -100,7 +70,7 @@ class FullscreenXvfbTest : public ::testing::Test {
     }
     Geometry WindowSize() {
         Geometry g;
-        std::string s = Shell("xdotool getwindowgeometry " + window + " 2>/dev/null | grep Geometry");
+        std::string s = RunAndRead("xdotool getwindowgeometry " + window + " 2>/dev/null | grep Geometry");
         sscanf(s.c_str(), " Geometry: %dx%d", &g.w, &g.h);
         return g;
     }
@@ -112,20 +82,10 @@ class FullscreenXvfbTest : public ::testing::Test {
     }
     void Key(const std::string& key) {
         // Held long enough to be seen by an update even at the suspended rate of 5 a second.
-        Shell("xdotool keydown " + key + "; sleep 0.25; xdotool keyup " + key);
+        RunAndRead("xdotool keydown " + key + "; sleep 0.25; xdotool keyup " + key);
         Pause(150);
     }
-    bool Grab(Screen* s) {
-        std::string file = dir + "/screen.rgb";
-        if (system(("import -silent -window root -depth 8 rgb:" + file + " 2>/dev/null").c_str()) != 0)
-            return false;
-        FILE* f = fopen(file.c_str(), "rb");
-        if (!f) return false;
-        s->px.assign(1024 * 768 * 3, 0);
-        size_t n = fread(s->px.data(), 1, s->px.size(), f);
-        fclose(f);
-        return n == s->px.size();
-    }
+    bool Grab(Screen* s) { return xvfb_test::GrabRgb("root", dir + "/screen.rgb", 1024, 768, &s->px); }
     // The highlighted first difficulty button sits at virtual (250, 384), 112 pixels wide; its
     // green body covers about a third of it. `scale` and the offset place the virtual screen.
     bool MenuButtonDrawn(float scale, int offX, int offY) {
@@ -150,7 +110,7 @@ class FullscreenXvfbTest : public ::testing::Test {
 TEST_F(FullscreenXvfbTest, F11AndTheOptionsEntrySwitchAndTheMenuKeepsDrawing) {
     ASSERT_TRUE(FindWindow(640, 480)) << "no 640 x 480 window titled Tumbletop";
     Pause(300);
-    Shell("xdotool mousemove --window " + window + " 320 240 click 1; xdotool mousemove 0 0");
+    RunAndRead("xdotool mousemove --window " + window + " 320 240 click 1; xdotool mousemove 0 0");
     ASSERT_TRUE(WindowedMenuDrawn()) << "the menu never showed";
 
     for (int round = 0; round < 2; ++round) {
@@ -172,8 +132,7 @@ TEST_F(FullscreenXvfbTest, F11AndTheOptionsEntrySwitchAndTheMenuKeepsDrawing) {
     EXPECT_TRUE(WindowedMenuDrawn());
 
     Key("F3");
-    int status = 0;
-    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) Pause(50);
+    int status = xvfb_test::WaitStatus(pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     pid = -1;

@@ -5,7 +5,7 @@
 // (xdotool) when the held keys are released; what the new window would then hear is fed to the
 // host's key callback.
 // Depends on: GLFW 3, xdotool, host/glfw_game.h (callbacks, joystick poll), input/glfw_input.h,
-// input/input_device.h, GoogleTest. Runs under xvfb-run.
+// input/input_device.h, tests/common/xvfb_helpers.h, GoogleTest. Runs under xvfb-run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +18,7 @@
 #include "host/glfw_game.h"
 #include "input/glfw_input.h"
 #include "input/input_device.h"
+#include "tests/common/xvfb_helpers.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ class HeldKeyTest : public testing::Test {
         window = glfwCreateWindow(320, 240, "Held key probe", nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         glfwSetKeyCallback(window, KoGlfwGame::OnKey);
-        std::string id = Capture("xdotool search --sync --onlyvisible --name '^Held key probe$' | head -n 1");
+        std::string id = xvfb_test::RunAndRead(
+            "xdotool search --sync --onlyvisible --name '^Held key probe$' | head -n 1");
         ASSERT_FALSE(id.empty());
         ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id).c_str()), 0);
         Pump([] { return glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0; });
@@ -57,16 +59,6 @@ class HeldKeyTest : public testing::Test {
         glfwTerminate();
     }
 
-    static std::string Capture(const std::string& command) {
-        std::string out;
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char buf[256];
-            while (fgets(buf, sizeof buf, p)) out += buf;
-            pclose(p);
-        }
-        while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-        return out;
-    }
     static bool Pump(const std::function<bool()>& done) {
         for (int i = 0; i < 200 && !done(); ++i) glfwWaitEventsTimeout(0.025);
         return done();
