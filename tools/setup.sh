@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tumbletop needs (only those missing) and builds one
 # build folder. Used by play.sh and test.sh; safe to run again.
+# Depends on: bash, dpkg/apt-get (sudo when not root), CMake.
 #   tools/setup.sh BUILD_DIR [extra cmake arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."

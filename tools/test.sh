@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal build
 # (build/) and an AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/).
+# Depends on: tools/setup.sh, CMake's ctest, bash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh build

@@ -6,6 +6,7 @@
 #   bench/graphics/compare.sh [BUILD_DIR]        (default: build)
 # Environment: RUNS (5), FRAMES (300), REFBENCH (folder for the reference, default /tmp/refbench,
 # kept outside the repository), PERF_REFERENCE (the reference sources, default ../shared/perf-reference).
+# Depends on: bash, Xvfb, python3, our build's sprite benchmark, the reference sources.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=${1:-build}

@@ -2,6 +2,8 @@
 // truncation of a good file, Ogg Vorbis files encoded here (length, limits, damage), and the
 // choice of reader by extension.
 // Depends on: audio/sound_data.h, tests/audio (WAV builders, Ogg writer), runtime, gtest.
+//
+// Sections: WAV files, field by field | choosing the reader | Ogg Vorbis
 #include "audio/sound_data.h"
 
 #include <gtest/gtest.h>
