@@ -53,8 +53,8 @@ struct SoundLimits {
 
 inline const std::vector<SoundLimits>& Sounds() {
     static const std::vector<SoundLimits> sounds = {{1, 1.5},  {2, 1.5},  {3, 1.5},  {4, 1.5},
-                                                  {5, 1.5},  {6, 1.5},  {12, 3.0}, {13, 1.5},
-                                                  {95, 1.5}, {96, 3.0}, {98, 1.5}, {99, 1.5}};
+                                                    {5, 1.5},  {6, 1.5},  {12, 3.0}, {13, 1.5},
+                                                    {95, 1.5}, {96, 3.0}, {98, 1.5}, {99, 1.5}};
     return sounds;
 }
 
