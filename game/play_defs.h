@@ -91,8 +91,5 @@ namespace play {
 inline int WrapAdd(int a, int b) {
     return int(unsigned(a) + unsigned(b));
 }
-inline int WrapMul(int a, int b) {
-    return int(unsigned(a) * unsigned(b));
-}
 
 }  // namespace play

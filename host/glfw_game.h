@@ -79,8 +79,3 @@ class KoVesperGame : public KoGlfwGame {
 void ko_host_StartGlfw();
 // Turns processor faults (SIGSEGV, SIGILL, SIGFPE) into runtime errors.
 void ko_host_InstallFaultHandlers();
-
-// The graphics sequence number that surfaces read (host/game_host.h holds the counter).
-inline int ko_host_GraphicsSeq() {
-    return ko_graphics_seq;
-}
