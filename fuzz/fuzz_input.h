@@ -22,10 +22,10 @@ inline unsigned TouchAll(const unsigned char* p, size_t n) {
 }
 
 // A finding that is not a memory error: a wrong result. Aborting makes libFuzzer keep the input.
-#define FUZZ_CHECK(cond)                                                            \
-    do {                                                                            \
-        if (!(cond)) {                                                              \
+#define FUZZ_CHECK(cond)                                                                   \
+    do {                                                                                   \
+        if (!(cond)) {                                                                     \
             std::fprintf(stderr, "check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-            __builtin_trap();                                                       \
-        }                                                                           \
+            __builtin_trap();                                                              \
+        }                                                                                  \
     } while (0)

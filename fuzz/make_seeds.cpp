@@ -83,7 +83,8 @@ Bytes Le32(uint32_t v) {
 }
 
 uint32_t ReadLe32(const Bytes& b, size_t at) {
-    return uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+    return uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16 |
+           uint32_t(uint8_t(b[at + 3])) << 24;
 }
 
 // ================================================================ records and texts
@@ -132,7 +133,8 @@ std::vector<Bytes> MakeRecords() {
     records.push_back(damaged);
     records.push_back(records[2].substr(0, records[2].size() / 3));  // cut inside the badges
     remove(".vesperstate");
-    if (chdir("/") != 0 || rmdir(scratchDir) != 0) fprintf(stderr, "tt_fuzz_seeds: %s left behind\n", scratchDir);
+    if (chdir("/") != 0 || rmdir(scratchDir) != 0)
+        fprintf(stderr, "tt_fuzz_seeds: %s left behind\n", scratchDir);
     return records;
 }
 
@@ -142,7 +144,8 @@ std::vector<Bytes> MakeTexts() {
         Bytes("\xFF\xFEh\0i\0", 6),
         Bytes("\xFE\xFF\0h\0i", 6),
         Bytes("\xC3\xA9 caf\xC3\xA9 \xE2\x82\xAC 3|4|"),
-        Bytes("\xE9" "A"),
+        Bytes("\xE9"
+              "A"),
         Bytes("\xEF\xBB\xBF\xF0\x9F\x98\x80"),
     };
 }
@@ -191,7 +194,8 @@ std::vector<Bytes> MakeOggs(const std::string& data, const std::string& scratch)
     for (int out = 1; out <= 2; ++out) {
         std::vector<float> piece;
         for (int i = 0; i < count; ++i) {
-            for (int c = 0; c < out; ++c) piece.push_back(samples[(from + i) * channels + (c % channels)] / 32768.0f);
+            for (int c = 0; c < out; ++c)
+                piece.push_back(samples[(from + i) * channels + (c % channels)] / 32768.0f);
         }
         std::string path = scratch + "/piece.ogg";
         if (WriteOggFile(path, piece, out, hertz)) seeds.push_back(ReadFile(path));

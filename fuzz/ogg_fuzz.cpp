@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(channels == 1 || channels == 2);
     FUZZ_CHECK(format == 2);
     FUZZ_CHECK(hertz >= kMinOggHertz && hertz <= kMaxOggHertz);
-    FUZZ_CHECK(length > 0 && static_cast<long long>(length) <= static_cast<long long>(kMaxOggSeconds) * hertz);
+    FUZZ_CHECK(length > 0 &&
+               static_cast<long long>(length) <= static_cast<long long>(kMaxOggSeconds) * hertz);
     TouchAll(pcm, static_cast<size_t>(length) * channels * format);
     free(pcm);
     return 0;

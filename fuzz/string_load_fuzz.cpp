@@ -37,7 +37,8 @@ std::vector<Char> ReferenceDecode(const uint8_t* p, size_t n) {
     if (n >= 2 && (p[0] == 0xFE || p[0] == 0xFF) && p[1] == (p[0] ^ 0x01)) {
         bool big = p[0] == 0xFE;
         std::vector<Char> units;
-        for (size_t i = 2; i + 1 < n; i += 2) units.push_back(big ? Char(p[i] << 8 | p[i + 1]) : Char(p[i + 1] << 8 | p[i]));
+        for (size_t i = 2; i + 1 < n; i += 2)
+            units.push_back(big ? Char(p[i] << 8 | p[i + 1]) : Char(p[i + 1] << 8 | p[i]));
         return units;
     }
     if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return ReferenceUtf8(p + 3, n - 3);

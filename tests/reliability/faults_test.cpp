@@ -71,7 +71,8 @@ std::string MakeRecord(unsigned seed) {
         for (int j = 0; j < 10; ++j) {
             v[base + 2 * j] = int(random() % 100000);
             v[base + 2 * j + 1] = int(random() % 100000);
-            sum += uint32_t(j + 4) * uint32_t(v[base + 2 * j]) + uint32_t(j + g + 3) * uint32_t(v[base + 2 * j + 1]);
+            sum += uint32_t(j + 4) * uint32_t(v[base + 2 * j]) +
+                   uint32_t(j + g + 3) * uint32_t(v[base + 2 * j + 1]);
         }
         v[base + 20] = int(sum);
     }
@@ -145,13 +146,15 @@ TEST(Faults, ReadOnlyStateFolderKeepsTheOldRecordAndPlaysOn) {
     ASSERT_EQ(chmod(dir.path.c_str(), 0555), 0);
     std::string failure = RunInChild([&] {
         // The superuser writes anywhere; the game runs as nobody so the folder really is closed.
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return std::string("cannot drop root");
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            return std::string("cannot drop root");
         Game game;
         game.Boot();
         std::vector<int> record;
         RecordProblem(old, &record);
         for (int j = 0; j < 10; ++j) {
-            if (game.app->m_HighScores[j] != record[35 + 2 * j]) return std::string("the old record did not load");
+            if (game.app->m_HighScores[j] != record[35 + 2 * j])
+                return std::string("the old record did not load");
         }
         std::string played = PlayOneGame(&game);
         if (!played.empty()) return played;
@@ -249,13 +252,15 @@ TEST(Faults, FocusLostAndRegainedAThousandTimesDuringPlay) {
             game.host->SuspendGame();
             game.Frame();  // no update while away; the picture still renders
             game.host->ResumeGame();
-            if (game.app->m_Mode == 10 && game.app->m_Paused == 0) return "not paused on return, time " + std::to_string(i);
+            if (game.app->m_Mode == 10 && game.app->m_Paused == 0)
+                return "not paused on return, time " + std::to_string(i);
             if (game.app->m_Mode == 10) game.Tap(27);  // back to play from the pause panel
             game.Frames(2);
             if (i == 99) liveAfterWarmUp = CollectorLiveBytes();
         }
         if (game.host->saves < kTimes || game.host->verified != game.host->saves) {
-            return "saves " + std::to_string(game.host->saves) + ", whole " + std::to_string(game.host->verified);
+            return "saves " + std::to_string(game.host->saves) + ", whole " +
+                   std::to_string(game.host->verified);
         }
         long long live = CollectorLiveBytes();
         if (live > liveAfterWarmUp + 64 * 1024) {

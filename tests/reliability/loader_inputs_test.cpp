@@ -33,7 +33,8 @@ using Loader = std::string (*)(FILE* f);
 std::string CheckSound(unsigned char* pcm, int length, int channels, int format) {
     if (!pcm) return "";
     std::string problem;
-    if ((channels != 1 && channels != 2) || (format != 1 && format != 2) || length <= 0) problem = "bad format";
+    if ((channels != 1 && channels != 2) || (format != 1 && format != 2) || length <= 0)
+        problem = "bad format";
     free(pcm);
     return problem;
 }

@@ -87,7 +87,8 @@ void CopyTree(const std::string& from, const std::string& to,
               const std::function<std::string(const std::string&, const std::string&)>& change) {
     for (const std::string& rel : ListFiles(from)) {
         std::string target = to + "/" + rel;
-        for (size_t slash = target.find('/', 1); slash != std::string::npos; slash = target.find('/', slash + 1)) {
+        for (size_t slash = target.find('/', 1); slash != std::string::npos;
+             slash = target.find('/', slash + 1)) {
             mkdir(target.substr(0, slash).c_str(), 0755);
         }
         WriteFile(target, change(rel, ReadFile(from + "/" + rel)));
@@ -118,7 +119,8 @@ std::string RecordProblem(const std::string& text, std::vector<int>* values) {
     size_t start = 0;
     for (size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1) {
         int value = 0;
-        if (!PlainInteger(text.substr(start, bar - start), &value)) return "field " + std::to_string(v.size()) + " is not a plain integer";
+        if (!PlainInteger(text.substr(start, bar - start), &value))
+            return "field " + std::to_string(v.size()) + " is not a plain integer";
         v.push_back(value);
     }
     if (start != text.size()) return "the record does not end with a separator";
@@ -133,7 +135,8 @@ std::string RecordProblem(const std::string& text, std::vector<int>* values) {
         int base = 35 + 21 * g;
         sum = 0;
         for (int j = 0; j < 10; ++j) {
-            sum += uint32_t(j + 4) * uint32_t(v[base + 2 * j]) + uint32_t(j + g + 3) * uint32_t(v[base + 2 * j + 1]);
+            sum += uint32_t(j + 4) * uint32_t(v[base + 2 * j]) +
+                   uint32_t(j + g + 3) * uint32_t(v[base + 2 * j + 1]);
         }
         if (int(sum) != v[base + 20]) return "score group " + std::to_string(g) + " checksum";
     }
@@ -348,7 +351,8 @@ std::string RunInChild(const std::function<std::string()>& scenario) {
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status)) return report + " [the game died of signal " + std::to_string(WTERMSIG(status)) + "]";
+    if (WIFSIGNALED(status))
+        return report + " [the game died of signal " + std::to_string(WTERMSIG(status)) + "]";
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return report + " [the game ended with status " + std::to_string(WEXITSTATUS(status)) + "]";
     }

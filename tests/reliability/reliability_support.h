@@ -52,10 +52,10 @@ std::string RecordProblem(const std::string& text, std::vector<int>* values = nu
 class CheckedHost : public KoHeadlessGame {
    public:
     int SaveState(String state) override;
-    int saves = 0;              // saves that reported success
-    int failedSaves = 0;        // saves that reported failure
-    int verified = 0;           // successful saves found on disk, whole and valid
-    std::string lastProblem;    // the last save that was not
+    int saves = 0;            // saves that reported success
+    int failedSaves = 0;      // saves that reported failure
+    int verified = 0;         // successful saves found on disk, whole and valid
+    std::string lastProblem;  // the last save that was not
 };
 
 struct Game {
@@ -96,8 +96,8 @@ class RandomPlayer {
 
    private:
     void Release(Game* game);
-    int held = 0;       // key held, 0 none
-    int holdLeft = 0;   // frames to go
+    int held = 0;      // key held, 0 none
+    int holdLeft = 0;  // frames to go
     int lastMode = 0;
 };
 

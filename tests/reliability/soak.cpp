@@ -47,7 +47,8 @@ class Watcher {
         std::string problem = RecordProblem(ReadFile(".vesperstate"), &record);
         int d = game->app->m_Difficulty;
         if (problem.empty() && (d < 1 || d > 3)) problem = "difficulty " + std::to_string(d);
-        if (problem.empty() && record[35 + 21 * (d - 1) + 1] != game->app->m_Score) problem = "score not saved";
+        if (problem.empty() && record[35 + 21 * (d - 1) + 1] != game->app->m_Score)
+            problem = "score not saved";
         if (problem.empty()) {
             ++f->recordsVerified;
         } else if (f->problem.empty()) {
@@ -95,8 +96,8 @@ SoakFigures RunSoak(int updates, unsigned seed, FILE* progress) {
             middleTaken = true;
         }
         if (progress && done >= static_cast<long long>(updates) * tenth / 10) {
-            fprintf(progress, "  %8d updates: %d game overs, live %lld bytes, resident %lld kB\n", done, f.gameOvers,
-                    CollectorLiveBytes(), ResidentBytes() / 1024);
+            fprintf(progress, "  %8d updates: %d game overs, live %lld bytes, resident %lld kB\n", done,
+                    f.gameOvers, CollectorLiveBytes(), ResidentBytes() / 1024);
             fflush(progress);
             ++tenth;
         }
@@ -119,7 +120,8 @@ std::string SoakReport(const SoakFigures& f) {
              "updates run          %d (%.1f minutes of play at 60 per second)\n"
              "games / game overs   %d / %d, records verified after a game over: %d\n"
              "saves                %d, found whole on disk: %d, failed: %d\n"
-             "screens              menus %d, pauses %d, options %d, credits %d, window switches %d, focus changes %d\n"
+             "screens              menus %d, pauses %d, options %d, credits %d, window switches %d, focus "
+             "changes %d\n"
              "longest on a screen  %d updates\n"
              "collector live bytes start %lld, middle %lld, end %lld\n"
              "resident memory kB   start %lld, middle %lld, end %lld\n",

@@ -21,7 +21,8 @@ TEST(Soak, TwoMinutesOfRandomPlay) {
         if (f.recordsVerified != f.gameOvers) return std::string("a game over left no valid record");
         if (f.pauses == 0 || f.menus == 0) return std::string("the player never paused or reached the menu");
         // After warm-up the live set is the game's own tables; a leak would show as growth.
-        if (f.liveEnd > std::max(f.liveStart, f.liveMiddle) + 256 * 1024) return std::string("collector grew");
+        if (f.liveEnd > std::max(f.liveStart, f.liveMiddle) + 256 * 1024)
+            return std::string("collector grew");
         return std::string();
     });
     EXPECT_EQ(failure, "");

@@ -92,7 +92,8 @@ TEST(WindowRecreation, AHundredNewWindowsAndThePicturesStillDraw) {
         DesktopGame game;
         if (!game.ToMenu()) return std::string("the menu never came");
         Frame windowed = game.Draw(), fullscreen;
-        if (Colours(windowed) < 32) return "the menu drew only " + std::to_string(Colours(windowed)) + " colours";
+        if (Colours(windowed) < 32)
+            return "the menu drew only " + std::to_string(Colours(windowed)) + " colours";
         for (int i = 1; i <= kSwitches; ++i) {
             int seq = ko_graphics_seq;
             game.app->p_FullscreenFlip();
@@ -101,12 +102,14 @@ TEST(WindowRecreation, AHundredNewWindowsAndThePicturesStillDraw) {
             const GLFWvidmode* desktop = glfwGetVideoMode(glfwGetPrimaryMonitor());
             bool full = i % 2 == 1;
             if (now.w != (full ? desktop->width : 640) || now.h != (full ? desktop->height : 480)) {
-                return "switch " + std::to_string(i) + " gave a " + std::to_string(now.w) + " x " + std::to_string(now.h) + " window";
+                return "switch " + std::to_string(i) + " gave a " + std::to_string(now.w) + " x " +
+                       std::to_string(now.h) + " window";
             }
             Frame& before = full ? fullscreen : windowed;
             if (before.px.empty()) {
                 before = now;
-                if (Colours(now) < 32) return "the fullscreen menu drew only " + std::to_string(Colours(now)) + " colours";
+                if (Colours(now) < 32)
+                    return "the fullscreen menu drew only " + std::to_string(Colours(now)) + " colours";
             } else if (!(now == before)) {
                 return "switch " + std::to_string(i) + " drew a different picture";
             }
