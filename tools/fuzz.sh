@@ -5,6 +5,7 @@
 # from the game's data and records, and keeps the grown corpora between runs.
 #   tools/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]      (default 180 s; all five targets)
 # Targets: string_load wav ogg png record. Findings land in build-fuzz/fuzz-findings/TARGET/.
+# Depends on: bash, CMake, clang with libFuzzer, the fuzz/ targets and their seed maker.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

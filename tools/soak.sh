@@ -6,6 +6,7 @@
 # and the figures at the end: updates, games, game overs, records saved and verified.
 #   tools/soak.sh [--plain] [UPDATES (432000)] [SEED (1)]
 # --plain uses the normal build (build/) instead of the sanitizer build (build-asan/).
+# Depends on: bash, CMake, the tt_soak program (tests/reliability/soak.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
