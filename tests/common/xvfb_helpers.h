@@ -83,10 +83,18 @@ inline void EndGame(pid_t pid, const std::string& dir) {
 }
 
 // The game's wait status once it has ended, waiting up to five seconds; 0 if it has not ended.
+// What WaitStatus gives when the game has not ended: no real wait status has all bits set.
+constexpr int kStillRunning = -1;
+
+// The game's wait status once it has ended and been reaped, or kStillRunning after about
+// five seconds, so a game that ignores its quit key fails the test instead of passing it.
 inline int WaitStatus(pid_t pid) {
     int status = 0;
-    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) Pause(50);
-    return status;
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        Pause(50);
+    }
+    return kStillRunning;
 }
 
 }  // namespace xvfb_test

@@ -159,9 +159,10 @@ TEST_F(WarningScreenXvfbTest, WarningThenLoadingScreenWithItsSting) {
     Pause(2500);  // the sting plays while the rest loads
     RunAndRead("xdotool key --window " + window + " F3");
     int status = xvfb_test::WaitStatus(pid);
+    ASSERT_NE(status, xvfb_test::kStillRunning) << "the game did not end on F3";
+    pid = -1;  // reaped: nothing left for TearDown to stop
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    pid = -1;
     EXPECT_GT(CapturePeak(dir + "/capture.wav"), 1000) << "the studio sting was not heard";
 }
 

@@ -133,9 +133,10 @@ TEST_F(FullscreenXvfbTest, F11AndTheOptionsEntrySwitchAndTheMenuKeepsDrawing) {
 
     Key("F3");
     int status = xvfb_test::WaitStatus(pid);
+    ASSERT_NE(status, xvfb_test::kStillRunning) << "the game did not end on F3";
+    pid = -1;  // reaped: nothing left for TearDown to stop
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    pid = -1;
 }
 
 }  // namespace
