@@ -49,6 +49,33 @@ static long BytesLeft(FILE* f) {
     return end - start;
 }
 
+// Deflate turns one compressed byte into at most 1032 bytes. Pixel rows that no file of this
+// size can inflate to mean a header that lies, and finding that out by decoding costs an
+// allocation of the full rows (128 MB for a 69-byte file).
+static const long long kDeflateMaxRatio = 1032;
+
+struct PngSamples {
+    int colourType, samples;
+};
+static const PngSamples kPngSamples[] = {{0, 1}, {2, 3}, {3, 1}, {4, 2}, {6, 4}};
+
+// The fewest bytes the file's pixel rows take once inflated (packed samples and one filter byte
+// per row), read from the header chunk right behind the signature; -1 when it cannot be read.
+static long long PackedRowBytes(FILE* f) {
+    long start = ftell(f);
+    unsigned char h[26];
+    bool read = start >= 0 && fread(h, 1, sizeof h, f) == sizeof h;
+    if (start < 0 || fseek(f, start, SEEK_SET) != 0 || !read) return -1;
+    auto be32 = [](const unsigned char* p) {
+        return (long long)p[0] << 24 | (long long)p[1] << 16 | (long long)p[2] << 8 | p[3];
+    };
+    long long w = be32(h + 16), rows = be32(h + 20), bits = h[24];
+    for (const PngSamples& t : kPngSamples) {
+        if (t.colourType == h[25]) return ((w * bits * t.samples + 7) / 8 + 1) * rows;
+    }
+    return -1;
+}
+
 static bool HeaderAcceptable(FILE* f, int* width, int* height, int* depth) {
     if (!stbi_info_from_file(f, width, height, depth)) return false;
     if (*width < 1 || *height < 1 || *width > kImageMaxSide || *height > kImageMaxSide) return false;
@@ -62,6 +89,8 @@ unsigned char* koDecodeImageFile(FILE* f, int* width, int* height, int* depth) {
     if (size < 0 || size > kImageFileMaxBytes) return nullptr;
     int w = 0, h = 0, n = 0;
     if (!HeaderAcceptable(f, &w, &h, &n)) return nullptr;
+    long long packed = PackedRowBytes(f);
+    if (packed < 0 || packed > kDeflateMaxRatio * size) return nullptr;
     size_t rows16 = (size_t)w * h * n * 2 + (size_t)h;
     size_t twiceFile = 2 * (size_t)size;
     decoderCeiling = (rows16 > twiceFile ? rows16 : twiceFile) + 1024 * 1024;

@@ -9,6 +9,7 @@
 constexpr long kImageFileMaxBytes = 64L * 1024 * 1024;        // the file itself
 constexpr int kImageMaxSide = 16384;                          // width and height each
 constexpr long kImagePixelCopyMaxBytes = 128L * 1024 * 1024;  // width * height * channels
+// ... and pixel rows bigger than the file could inflate to (deflate's 1032 to 1) are refused too.
 
 // Decodes the PNG in `f` (read from its current position; the caller closes it) keeping the
 // file's own channel count (1 grey, 2 grey+alpha, 3 RGB, 4 RGBA; 16-bit channels come back as 8).
