@@ -44,7 +44,7 @@ for t in "${targets[@]}"; do
   while [ $((SECONDS - start)) -lt "$seconds" ]; do
     left=$((seconds - (SECONDS - start)))
     "$build/fuzz/${t}_fuzz" "$corpus" -max_total_time="$left" -max_len="${max_len[$t]}" \
-      -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 -print_final_stats=1 \
+      -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=64 -print_final_stats=1 \
       -artifact_prefix="$findings/" >>"$log" 2>&1 || true
     run=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{s+=$2} END {print s+0}')
     execs=$run

@@ -1,6 +1,7 @@
-// Files that once broke a loader, kept from fuzzing (tests/reliability/inputs/<loader>/): each
+// Files that once broke a loader, kept from fuzzing and probing (inputs/<loader>/): each
 // goes through its loader again, which must refuse it or hand back exactly what it reports,
-// with nothing leaked (this test runs with the leak check on in the sanitizer build).
+// with nothing leaked and no giant allocation on the way (in the sanitizer build this test runs
+// with the leak check on and a 64 MiB ceiling on any one block).
 // Depends on: audio/sound_data.h, graphics/image_file.h, runtime (String::Load), gtest.
 #include <dirent.h>
 #include <gtest/gtest.h>
