@@ -296,8 +296,8 @@ void Turn(c_MyApp* app, float facing) {
 }
 
 void HeroInput(c_MyApp* app, int c, int t) {
-    bool left = app->p_PlayKey(3, 1, 0) != 0;
-    bool right = app->p_PlayKey(5, 1, 0) != 0;
+    bool left = app->p_PlayKey(ids::kLeft, 1, 0) != 0;
+    bool right = app->p_PlayKey(ids::kRight, 1, 0) != 0;
     bool turned = false;
     if (left && Hero(app, kFacing) == 1) {
         Turn(app, -1);
@@ -318,13 +318,13 @@ void HeroInput(c_MyApp* app, int c, int t) {
     // One move a frame: a second direction held with the first must not plant the same cell
     // twice nor cut a walk short.
     bool idle = StateOf(app) == kIdle;
-    if (idle && app->p_PlayKey(8, 1, 0) != 0 && !app->p_isSolid(c, 1) &&
+    if (idle && app->p_PlayKey(ids::kDown, 1, 0) != 0 && !app->p_isSolid(c, 1) &&
         (t == kLadder || app->p_isAt(c, 1) == kLadder)) {
         StartMove(app, kClimbDown);
         app->p_Plant();
     }
     idle = StateOf(app) == kIdle;
-    if (idle && app->p_PlayKey(0, 1, 0) != 0 && !app->p_isSolid(c, -1) && t == kLadder) {
+    if (idle && app->p_PlayKey(ids::kUp, 1, 0) != 0 && !app->p_isSolid(c, -1) && t == kLadder) {
         StartMove(app, kClimbUp);
         app->p_Plant();
     }
@@ -507,7 +507,7 @@ void RequestPause(c_MyApp* app) {
     app->m_Paused = 1;
     app->m_PauseSel = 1;
     app->m_PauseFocus = 0;
-    app->p_PlaySFX(kSfxMenu, 1.0f, 0.5f, 0.0f);
+    app->p_PlaySFX(kSfxConfirm, 1.0f, 0.5f, 0.0f);
 }
 
 }  // namespace
@@ -516,8 +516,8 @@ int c_MyApp::p_InGame() {
     p_ResetDraw();
     m_MenuY = -32;
 
-    int back = p_PlayKeyAll(99, 1);
-    if (isOuya == 1) back += p_PlayKeyAll(13, 1);
+    int back = p_PlayKeyAll(ids::kBack, 1);
+    if (isOuya == 1) back += p_PlayKeyAll(ids::kY, 1);
     if (back != 0 && m_Paused == 0 && m_KeyDelay == 0) RequestPause(this);
 
     if (m_HudHidden == 0) {

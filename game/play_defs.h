@@ -1,7 +1,9 @@
 // Shared numbers of the play screen: the hero record's element layout inside m_Players, the
 // tile codes of the room, the sound and image numbers play uses, and the room's geometry.
-// Depends on nothing; included by room.cpp, play.cpp, effects.cpp, gameover.cpp and their tests.
+// Depends on game/ids.h; included by room.cpp, play.cpp, effects.cpp, gameover.cpp and their tests.
 #pragma once
+
+#include "game/ids.h"
 
 namespace play {
 
@@ -66,17 +68,15 @@ enum Sfx {
     kSfxReelStop = 6,
     kSfxExit = 12,
     kSfxExtraLife = 13,
-    kSfxMenu = 98,
 };
 
-// Images of play.
-enum Img {
-    kImgHero = 1,
-    kImgTiles = 2,
-    kImgHeart = 5,
-    kImgParts = 96,
-    kImgIcons = 97,
-};
+// Images and the menu sound play shares with the other screens.
+using ids::kImgHeart;
+using ids::kImgHero;
+using ids::kImgIcons;
+using ids::kImgParts;
+using ids::kImgTiles;
+using ids::kSfxConfirm;
 
 // Particle and star records: ten floats each.
 constexpr int kRecordFloats = 10;

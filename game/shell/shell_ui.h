@@ -1,41 +1,19 @@
 // Small drawing and input helpers shared by the menu, the options box, the pause panel, the
 // badges and the credits: the options cog, "any joystick presses", the overlay test and the
 // finger-inside-an-image test of the menus' buttons, and the overscan limit.
-// Depends on: game/myapp.h.
+// Depends on: game/ids.h, game/myapp.h.
 #pragma once
 
+#include "game/ids.h"
 #include "game/myapp.h"
 
 namespace shell {
 
-// Image slots and sound numbers the shell screens use.
-const int kImgBadges = 80;
-const int kImgTestcard = 91;
-const int kImgStudioLogo = 93;
-const int kImgButtons = 95;
-const int kImgIcons = 97;
-const int kImgLogo = 98;
-const int kImgMenuArt = 99;
-const int kSfxConfirm = 98;
-const int kSfxClick = 99;
+// Image slots, sounds and actions are shared with play.
+using namespace ids;
 
 // Settings slot of the OUYA overscan margin.
 const int kOverscanSlot = 14;
-
-// Logical actions (the control slots of the player controls).
-enum Action {
-    kUp = 0,
-    kLeft = 3,
-    kRight = 5,
-    kDown = 8,
-    kA = 10,
-    kB = 11,
-    kX = 12,
-    kY = 13,
-    kLB = 14,
-    kRB = 15,
-    kBack = 99,
-};
 
 // The action is pressed on the keyboard, in the control slots or on any of the four joysticks
 // (first stick included).

@@ -298,7 +298,7 @@ TEST_P(PauseRequest, BackKeyOrPauseButton) {
         w.host->MouseUp(0, t.clickX, t.clickY);
     }
     EXPECT_EQ(w.app->m_Paused, t.pauses ? 1 : 0);
-    EXPECT_EQ(w.CountSound(kSfxMenu), t.pauses ? 1 : 0);
+    EXPECT_EQ(w.CountSound(kSfxConfirm), t.pauses ? 1 : 0);
     if (t.pauses) {
         EXPECT_EQ(w.app->m_PauseSel, 1);
         EXPECT_EQ(w.app->m_PauseFocus, 0);
