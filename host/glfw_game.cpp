@@ -148,6 +148,9 @@ void KoGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
         glfwSetWindowPos(window, (desktop->width - width) / 2, (desktop->height - height) / 2);
     }
     glfwShowWindow(window);
+    // A new window asks for the input focus itself: with no window manager to hand it over, the
+    // game would otherwise stay suspended until the player clicks it.
+    glfwFocusWindow(window);
     glfwMakeContextCurrent(window);
     if (swapInterval >= 0) glfwSwapInterval(swapInterval);
     if (!mouseVisible) glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
