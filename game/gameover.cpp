@@ -1,7 +1,8 @@
 // Game over and scoring: the ordinal texts, the place a finished score takes in the best list
-// of its difficulty (the same place the saved record gives it), and the game-over panel that grows during
-// play and withdraws over the menu. Depends on: game/myapp.h (c_MyApp), game/globals.h (screen size,
-// HasMusicStream); the drawing primitives, text and music playback of the game.
+// of its difficulty (the place the saved record gives it), and the game-over panel that grows
+// during play and withdraws over the menu.
+// Depends on: game/myapp.h (c_MyApp), game/globals.h (screen size, HasMusicStream); the drawing
+// primitives, text and music playback of the game.
 #include "game/myapp.h"
 #include "game/globals.h"
 
