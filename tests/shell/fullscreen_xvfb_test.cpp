@@ -67,7 +67,10 @@ class FullscreenXvfbTest : public ::testing::Test {
     }
     bool HasFocus() {
         for (int i = 0; i < 40; ++i) {
-            if (RunAndRead("xdotool getwindowfocus 2>/dev/null") == window) return true;
+            if (RunAndRead("xdotool getwindowfocus 2>/dev/null") == window) {
+                Pause(250);  // a moment in the new window before the next keys
+                return true;
+            }
             Pause(50);
         }
         ADD_FAILURE() << "the new window did not take the input focus";
