@@ -151,12 +151,13 @@ TEST_P(GameOverText, NamesThePlaceTheRecordGives) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameOverText,
-    ::testing::Values(GameOverCase{"ZeroAgainstEmptyLists", {}, 0, {}},
-                      GameOverCase{"TieWithTheBest", {900, 500}, 900, {"NewHighscore", "2nd"}},
-                      GameOverCase{"BetweenTwoEntries", {900, 500}, 700, {"NewHighscore", "2nd"}},
-                      GameOverCase{"AboveTheBest", {900, 500}, 901, {"NewHighscore", "1st!"}},
-                      GameOverCase{
-                          "BelowAllTen", {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}, 100, {}}),
+    ::testing::Values(
+        GameOverCase{"ZeroAgainstEmptyLists", {}, 0, {}},
+        GameOverCase{"TieWithTheBest", {900, 500}, 900, {"NewHighscore", "2nd"}},
+        GameOverCase{"BetweenTwoEntries", {900, 500}, 700, {"NewHighscore", "2nd"}},
+        GameOverCase{"AboveTheBest", {900, 500}, 901, {"NewHighscore", "1st!"}},
+        GameOverCase{"BelowAllTen", {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}, 50, {}},
+        GameOverCase{"TieWithTheTenth", {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}, 100, {}}),
     [](const ::testing::TestParamInfo<GameOverCase>& info) { return info.param.name; });
 
 }  // namespace
