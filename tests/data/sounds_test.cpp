@@ -1,13 +1,15 @@
 // sounds_test.cpp: every sound effect loads through the game's own WAV reader as 16-bit mono
 // at a rate the game plays, within its length, audible, peaking at or below -1 dBFS and
 // starting and ending at silence; the music loads through the game's Ogg reader as 44.1 kHz
-// stereo of 60 to 120 seconds whose end runs into its start without a jump.
+// stereo of 60 to 120 seconds whose end runs into its start without a jump; and the loudest
+// effect over the music's loudest moment still peaks below -1 dBFS.
 // Depends on audio/sound_data.h (ko_audio), data_fixture.h, data_tables.h, gtest.
 #include "audio/sound_data.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -50,6 +52,10 @@ int Peak(const std::vector<int16_t>& s) {
     int p = 0;
     for (int16_t v : s) p = std::max(p, std::abs(int(v)));
     return p;
+}
+
+double Dbfs(int level) {
+    return 20.0 * std::log10(std::max(level, 1) / 32767.0);
 }
 
 class EffectTest : public ::testing::TestWithParam<SoundLimits> {};
@@ -103,6 +109,23 @@ TEST(Music, LoopsForOneToTwoMinutesWithoutAJump) {
         std::printf("[ data     ] channel %d: loop step %d, 99th percentile step %d\n", c, seam, typical);
         EXPECT_LE(seam, std::max(typical, 64)) << "channel " << c << " jumps at the loop point";
     }
+}
+
+// Effects play over the music: even the loudest effect's peak landing on the music's peak must
+// not reach -1 dBFS, or a coin on a drum beat clips.
+TEST(Headroom, LoudestEffectOverTheMusicStaysBelowMinusOneDecibel) {
+    Pcm music = Load(DataDir() + "/" + kMusicFile, &LoadOGG);
+    ASSERT_TRUE(music.ok);
+    int loudest = 0, loudest_number = 0;
+    for (const SoundLimits& s : Sounds()) {
+        Pcm pcm = Load(DataDir() + "/" + SoundFile(s.number), &LoadWAV);
+        ASSERT_TRUE(pcm.ok) << SoundFile(s.number);
+        if (Peak(pcm.samples) > loudest) loudest = Peak(pcm.samples), loudest_number = s.number;
+    }
+    const int sum = loudest + Peak(music.samples);
+    std::printf("[ data     ] headroom: effect %03d peak %.2f dBFS + music peak %.2f dBFS = %.2f dBFS\n",
+                loudest_number, Dbfs(loudest), Dbfs(Peak(music.samples)), Dbfs(sum));
+    EXPECT_LE(sum, kMinus1dBFS) << "effects over the music clip";
 }
 
 }  // namespace

@@ -309,7 +309,7 @@ Sound BuildTune() {
             t += kStepsPerBar * kStep;
         }
     }
-    m.Scale(0.8f / m.Peak());
+    m.Scale(float(kMusicPeak / m.Peak()));
     return m;
 }
 

@@ -1,7 +1,8 @@
 // sfx.cpp: the sound effects, each a handful of synthesized tones. Depends on sounds.h, synth.h.
 //
-// Every effect is finished the same way: scaled to its loudness (never above -1 dBFS) and
-// given short fades so that it starts and ends at silence without a click.
+// Every effect is finished the same way: scaled to its loudness (its peak a share of the
+// effects' ceiling, which leaves room for the music under it) and given short fades so that it
+// starts and ends at silence without a click.
 //
 // Sections: helpers | the effects | table
 #include <cmath>
@@ -25,10 +26,13 @@ Tone Note(Wave w, double start, double length, double note, double volume) {
     return t;
 }
 
-// Scales to `peak` (full scale 1.0) and fades the ends.
+// The loudest `peak` any effect below asks for: it is given the whole ceiling.
+constexpr double kLoudestAsked = 0.85;
+
+// Scales to `peak` (relative to kLoudestAsked at the effects' ceiling) and fades the ends.
 Sound Finish(Sound m, double peak) {
     float p = m.Peak();
-    if (p > 0) m.Scale(float(peak / p));
+    if (p > 0) m.Scale(float(peak / kLoudestAsked * kEffectPeakCeiling / p));
     m.FadeEnds(0.003, 0.012);
     return m;
 }
