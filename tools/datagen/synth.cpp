@@ -10,6 +10,9 @@ namespace datagen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// The loud part of a sound: its 10 ms blocks within 10 dB of the loudest one.
+constexpr int kLoudBlocksPerSecond = 100;
+constexpr double kLoudRangeDb = 10.0;
 
 // ---------------------------------------------------------------- oscillators
 
@@ -193,8 +196,35 @@ float Sound::Peak() const {
     return p;
 }
 
+double Sound::Rms() const {
+    double sum = 0.0;
+    for (float s : samples) sum += double(s) * s;
+    return samples.empty() ? 0.0 : std::sqrt(sum / double(samples.size()));
+}
+
+double Sound::LoudRms() const {
+    const size_t block = size_t(rate / kLoudBlocksPerSecond) * channels;
+    std::vector<double> power;
+    for (size_t at = 0; at + block <= samples.size(); at += block) {
+        double sum = 0.0;
+        for (size_t i = at; i < at + block; ++i) sum += double(samples[i]) * samples[i];
+        power.push_back(sum / double(block));
+    }
+    if (power.empty()) return Rms();
+    const double floor = *std::max_element(power.begin(), power.end()) * std::pow(10.0, -kLoudRangeDb / 10.0);
+    double sum = 0.0;
+    int loud = 0;
+    for (double p : power)
+        if (p >= floor) sum += p, ++loud;
+    return std::sqrt(sum / loud);
+}
+
 void Sound::Scale(float k) {
     for (float& s : samples) s *= k;
+}
+
+void Sound::ScaleToRmsDb(double target_db, double measured) {
+    if (measured > 0) Scale(float(std::pow(10.0, target_db / 20.0) / measured));
 }
 
 void Sound::FadeEnds(double in_seconds, double out_seconds) {

@@ -42,7 +42,13 @@ struct Sound {
     int Frames() const { return int(samples.size()) / channels; }
     void Add(const Tone& t);
     float Peak() const;
+    // RMS over every sample, and over the loud part only: the 10 ms blocks within 10 dB of the
+    // loudest block, so a short sound is measured by its body rather than its tail and silence.
+    double Rms() const;
+    double LoudRms() const;
     void Scale(float k);
+    // Scales so that `measured` (an RMS of this sound) becomes `target_db` dBFS.
+    void ScaleToRmsDb(double target_db, double measured);
     // Makes the first and last `seconds` ramp from and to silence.
     void FadeEnds(double in_seconds, double out_seconds);
 };
