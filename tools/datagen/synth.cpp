@@ -190,12 +190,6 @@ void Sound::Add(const Tone& t) {
     }
 }
 
-float Sound::Peak() const {
-    float p = 0.0f;
-    for (float s : samples) p = std::max(p, std::fabs(s));
-    return p;
-}
-
 double Sound::Rms() const {
     double sum = 0.0;
     for (float s : samples) sum += double(s) * s;

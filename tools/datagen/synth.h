@@ -41,7 +41,6 @@ struct Sound {
     Sound(int rate_, int channels_, double seconds, bool wrap_ = false);
     int Frames() const { return int(samples.size()) / channels; }
     void Add(const Tone& t);
-    float Peak() const;
     // RMS over every sample, and over the loud part only: the 10 ms blocks within 10 dB of the
     // loudest block, so a short sound is measured by its body rather than its tail and silence.
     double Rms() const;
