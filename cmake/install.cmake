@@ -55,7 +55,7 @@ install(FILES ${CMAKE_BINARY_DIR}/icon/tumbletop.png
 # installs) never write each other's.
 install(CODE "
   set(tt_dir ${CMAKE_INSTALL_BINDIR})
-  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+  if(CMAKE_INSTALL_PREFIX MATCHES \"^/usr/*\$\")
     set(tt_dir games)
   endif()
   file(INSTALL \"${CMAKE_BINARY_DIR}/install/\${tt_dir}/tumbletop\" TYPE PROGRAM
