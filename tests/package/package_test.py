@@ -135,7 +135,7 @@ def check_files(deb, build):
                    "/usr/share/doc/tumbletop/copyright", "/usr/share/tumbletop/screenshots/play.png"):
         if wanted not in paths:
             raise StepFailed("the package lacks " + wanted)
-    stray = [p for p in paths if not p.startswith("/usr/") and p != "/" or build in p or "CPack" in p]
+    stray = [p for p in paths if (p != "/" and not p.startswith("/usr/")) or build in p or "CPack" in p]
     if stray:
         raise StepFailed("files outside /usr or from the build: %s" % stray)
 
