@@ -3,9 +3,9 @@
 # prefix, a menu entry and an icon. The launcher finds everything relative to its own place, so
 # an install can be moved or made into any prefix.
 # Depends on: the `tumbletop` and `tt_data` targets (host/, tools/), the version, id and web home
-# (top-level CMakeLists.txt), tools/tumbletop-launcher.sh,
-# tools/tumbletop.desktop.in, the software-centre entry, screenshot, manual page and copyright
-# notice in dist/; gzip at build time.
+# (top-level CMakeLists.txt), tools/tumbletop-launcher.sh, tools/tumbletop.desktop.in, the
+# software-centre entry, screenshot, manual page and copyright notice in dist/; gzip at build
+# time.
 #
 #   bin/tumbletop                                  launcher (keeps the record per user);
 #                                                  games/tumbletop under /usr
@@ -41,8 +41,8 @@ set(TT_LAUNCHER_GAME ${TT_INSTALL_GAME_DIR}/tumbletop)
 set(TT_LAUNCHER_DATA ${TT_INSTALL_DATA_DIR})
 foreach(dir ${TT_LAUNCHER_DIRS})
   file(RELATIVE_PATH TT_LAUNCHER_TO_PREFIX /prefix/${dir} /prefix)
-  configure_file(${CMAKE_SOURCE_DIR}/tools/tumbletop-launcher.sh ${CMAKE_BINARY_DIR}/install/${dir}/tumbletop
-                 @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/tools/tumbletop-launcher.sh
+                 ${CMAKE_BINARY_DIR}/install/${dir}/tumbletop @ONLY)
 endforeach()
 
 install(TARGETS tumbletop RUNTIME DESTINATION ${TT_INSTALL_GAME_DIR})
@@ -78,11 +78,13 @@ install(FILES ${CMAKE_SOURCE_DIR}/dist/screenshot-play.png
 
 # The manual page, compressed as Debian wants it (best compression, no name or time inside, so
 # the same page always gives the same bytes).
-configure_file(${CMAKE_SOURCE_DIR}/dist/tumbletop.6.in ${CMAKE_BINARY_DIR}/install/man/tumbletop.6 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/dist/tumbletop.6.in ${CMAKE_BINARY_DIR}/install/man/tumbletop.6
+               @ONLY)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/install/man/tumbletop.6.gz
                    COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/install/man/tumbletop.6
                    DEPENDS ${CMAKE_BINARY_DIR}/install/man/tumbletop.6
                    COMMENT "Compressing the manual page" VERBATIM)
 add_custom_target(tt_manpage ALL DEPENDS ${CMAKE_BINARY_DIR}/install/man/tumbletop.6.gz)
-install(FILES ${CMAKE_BINARY_DIR}/install/man/tumbletop.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/install/man/tumbletop.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tumbletop)

@@ -1,8 +1,9 @@
 #!/bin/sh
-# Tumbletop launcher, installed as bin/tumbletop. The game reads ./data/ and keeps its record in
-# ./.vesperstate, both in its working directory; so the launcher gives each player a folder of
-# their own ($XDG_DATA_HOME/tumbletop, by default ~/.local/share/tumbletop), links data/ there to
-# the installed data, and starts the game in that folder. It also answers --help and --version
+# Tumbletop launcher, installed as bin/tumbletop (games/tumbletop under /usr). The game reads
+# ./data/ and keeps its record in ./.vesperstate, both in its working directory; so the launcher
+# gives each player a folder of their own ($XDG_DATA_HOME/tumbletop, by default
+# ~/.local/share/tumbletop), links data/ there to the installed data, and starts the game in
+# that folder. It also answers --help and --version
 # without starting the game, so that neither needs a display.
 # Depends on: a POSIX shell, readlink -f; the install layout and version written in by CMake
 # (@...@ values, paths relative to the install prefix, which is found from this script's own place).
