@@ -377,6 +377,8 @@ namespace {
 
 #if TT_GC_TORTURE
 enum { torture_default_every = 64, torture_depths = 10 };
+// The part of a dead object behind the collector's header: what its class adds.
+const int body_offset = static_cast<int>(sizeof(gc_object));
 int torture_every;
 int torture_allocs;
 int torture_steps;
@@ -394,9 +396,6 @@ void scan_levels(int levels) {
     }
 }
 #endif
-
-// The part of a dead object behind the collector's header: what its class adds.
-const int body_offset = static_cast<int>(sizeof(gc_object));
 
 // Every few allocations the marking is finished wherever the program is, so objects turn black
 // in the middle of an update, as incremental steps make them in a long run. Only marking:

@@ -162,6 +162,7 @@ TEST(GcFreeLists, DeadObjectBlockFeedsTheNextAllocation) {
 }
 
 TEST(GcStep, OutsideMemoryForcesAFullCollection) {
+    if (gc_torture_mode()) GTEST_SKIP() << "torture mode: every step is a full collection";
     FreshHeap();
     new Counted;
     int markbit = gc_markbit;
@@ -187,6 +188,7 @@ void MarkChain() {
 // Marking per step follows allocation: a step after no allocation marks nothing; the old
 // heap is marked in proportion to new bytes, and the new bytes on top.
 TEST(GcStep, MarkingBudgetFollowsAllocation) {
+    if (gc_torture_mode()) GTEST_SKIP() << "torture mode: every step is a full collection";
     FreshHeap();
     gc_add_roots(MarkChain);
     for (int i = 0; i < 20000; ++i) {
