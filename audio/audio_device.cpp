@@ -11,6 +11,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -32,6 +34,7 @@ std::vector<ALuint>& DiscardedBuffers() {
 struct OpenOutput {
     ALCdevice* device;
     ALCcontext* context;
+    pid_t owner;  // the process that opened it; a forked copy has none of its mixing threads
 };
 std::vector<OpenOutput>& OpenOutputs() {
     static std::vector<OpenOutput>* list = new std::vector<OpenOutput>;  // outlives every exit handler
@@ -51,14 +54,14 @@ void CloseOutputsAtExit() {
     while (!list.empty()) {
         OpenOutput out = list.back();
         list.pop_back();
-        CloseOutput(out.device, out.context);
+        if (out.owner == getpid()) CloseOutput(out.device, out.context);
     }
 }
 
 void TrackOutput(ALCdevice* device, ALCcontext* context) {
     static bool registered = false;
     if (!registered) registered = std::atexit(CloseOutputsAtExit) == 0;
-    OpenOutputs().push_back(OpenOutput{device, context});
+    OpenOutputs().push_back(OpenOutput{device, context, getpid()});
 }
 
 void ForgetOutput(ALCdevice* device) {

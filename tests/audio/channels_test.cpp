@@ -204,6 +204,9 @@ TEST_F(Channels, MusicTrackOutlivesSourcesStoppedBehindTheGamesBack) {
     audio->StopMusic();
     EXPECT_EQ(audio->channels[kMusicChannel].sample, nullptr);
     unlink(other.c_str());
+    // Leave no dead objects behind for the next test to pay for.
+    gc_collect_full();
+    while (gc_free_objs->next != gc_free_objs) gc_object::operator delete(gc_object_alloc(64));
 }
 
 TEST_F(Channels, SoundingSamplesSurviveCollectionAndSilentOnesGo) {
