@@ -45,6 +45,8 @@ int gxtkGraphics::BeginRender() {
     ko_gl_ClientArrays(&vertices[0].x, &vertices[0].u, &vertices[0].color, sizeof(gxtkVertex));
     ko_gl_Enable(GL_BLEND);
     ko_gl_BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    blendMode = kBlendAlpha;
+    scissor.known = false;
     ko_gl_Disable(GL_TEXTURE_2D);
     texturing = false;
     vertCount = 0;
@@ -78,23 +80,41 @@ int gxtkGraphics::SetColor(float red, float green, float blue) {
     return 0;
 }
 
+// Mode 1 adds; every other mode blends premultiplied alpha. Only a change of the blend GL holds
+// ends the batch: the vertices already in it were meant for that same blend.
 int gxtkGraphics::SetBlend(int mode) {
+    int wanted = mode == kBlendAdditive ? kBlendAdditive : kBlendAlpha;
+    if (wanted == blendMode) return 0;
     Flush();
-    if (mode == 1)
-        ko_gl_BlendFunc(GL_ONE, GL_ONE);  // additive
+    if (wanted == kBlendAdditive)
+        ko_gl_BlendFunc(GL_ONE, GL_ONE);
     else
-        ko_gl_BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied alpha
+        ko_gl_BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    blendMode = wanted;
     return 0;
 }
 
+// The whole window turns scissoring off; any other box clips. The same box again (or off again)
+// keeps the batch.
 int gxtkGraphics::SetScissor(int x, int y, int w, int h) {
-    Flush();
-    if (x == 0 && y == 0 && w == Width() && h == Height()) {
-        ko_gl_Disable(GL_SCISSOR_TEST);
-    } else {
-        ko_gl_Enable(GL_SCISSOR_TEST);
-        ko_gl_Scissor(x, Height() - y - h, w, h);  // GL counts rows from the bottom
+    ScissorState wanted;
+    wanted.known = true;
+    wanted.on = !(x == 0 && y == 0 && w == Width() && h == Height());
+    if (wanted.on) {
+        wanted.x = x;
+        wanted.y = Height() - y - h;  // GL counts rows from the bottom
+        wanted.w = w;
+        wanted.h = h;
     }
+    if (scissor.Same(wanted)) return 0;
+    Flush();
+    if (wanted.on) {
+        ko_gl_Enable(GL_SCISSOR_TEST);
+        ko_gl_Scissor(wanted.x, wanted.y, wanted.w, wanted.h);
+    } else {
+        ko_gl_Disable(GL_SCISSOR_TEST);
+    }
+    scissor = wanted;
     return 0;
 }
 

@@ -1,7 +1,9 @@
 // renderer.h: gxtkGraphics, the drawing device. Every primitive becomes vertices in one
 // client-side batch of 1024 vertices, transformed on the CPU by the current 2x3 matrix and
 // coloured with the current premultiplied colour; the batch goes to fixed-function OpenGL in one
-// draw call when its kind or texture changes, when it is full, and at the end of the frame.
+// draw call when its kind or texture changes, when it is full, when the blend mode or scissor box
+// changes to a different value, before a pixel read-back or write, and at the end of the frame.
+// Colour, alpha and the matrix travel in the vertices and never break a batch.
 // Depends on: runtime (Object, String, Array), surface.h; OpenGL only through gl_calls.h.
 #pragma once
 
@@ -20,6 +22,8 @@ class gxtkGraphics : public Object {
    public:
     static constexpr int kMaxVertices = 1024;
     static constexpr int kMaxQuads = kMaxVertices / 4;
+    static constexpr int kBlendAlpha = 0;     // premultiplied alpha blending
+    static constexpr int kBlendAdditive = 1;  // the one other mode
 
     int width = 0;  // window size in pixels
     int height = 0;
@@ -34,6 +38,22 @@ class gxtkGraphics : public Object {
     int vertCount = 0;
     gxtkSurface* primSurf = nullptr;
     bool texturing = false;  // GL_TEXTURE_2D is on (known from BeginRender on)
+
+    // The blend and scissor state GL holds, so that setting the same state again (the game's
+    // replay sets the blend mode before every command) keeps the batch. The blend mode is known
+    // from BeginRender on; the scissor only from the first SetScissor of a frame, since a new
+    // context between frames starts with its own.
+    struct ScissorState {
+        bool known = false;
+        bool on = false;
+        int x = 0, y = 0, w = 0, h = 0;  // GL's box, rows counted from the bottom (when on)
+        // Both known and clipping alike; the box of a scissor that is off does not matter.
+        bool Same(const ScissorState& o) const {
+            return known && o.known && on == o.on && (!on || (x == o.x && y == o.y && w == o.w && h == o.h));
+        }
+    };
+    int blendMode = kBlendAlpha;
+    ScissorState scissor;
 
     gxtkGraphics();
     void mark() override;

@@ -86,6 +86,24 @@ TEST_F(RenderPixels, ScissorClipsFromTheTopLeftAndFullWindowTurnsItOff) {
     EXPECT_EQ(p.Rgb(41, 41), Rgb(255, 0, 0));  // outside the old rectangle: scissor is off
 }
 
+// The renderer skips setting a scissor box GL already holds; a new context (the host re-creates
+// the window) holds none, so the same box in the next frame must still clip.
+TEST_F(RenderPixels, ScissorBoxOfTheLastFrameClipsAgainInANewContext) {
+    dev->SetScissor(10, 20, 8, 4);
+    dev->EndRender();
+    ASSERT_TRUE(window.Open(64, 64));
+    dev->BeginRender();  // the device alone: the graphics module's full-window reset is not there
+    dev->Cls(0, 0, 0);
+    dev->SetScissor(10, 20, 8, 4);
+    dev->SetColor(255, 255, 255);
+    dev->SetAlpha(1);
+    dev->DrawRect(0, 0, 64, 64);
+    gfxtest::Pixels p = Finish();
+    EXPECT_EQ(p.Rgb(10, 20), Rgb(255, 255, 255));
+    EXPECT_EQ(p.Rgb(9, 20), 0u);
+    EXPECT_EQ(p.Rgb(40, 40), 0u);
+}
+
 // Pixels of a w x h image with `channels` channels, all different, alpha (if any) varied.
 std::vector<uint8_t> TestImage(int w, int h, int channels) {
     std::vector<uint8_t> px((size_t)w * h * channels);

@@ -68,12 +68,49 @@ TEST_F(RendererBatch, SurfacesAndKindsSplitBatches) {
                  d->DrawSurface(a, 0, 0);
          },
          1},
-        {"blend and scissor flush",
+        {"blend and scissor changes flush",
          [](gxtkGraphics* d, gxtkSurface* a, gxtkSurface*) {
              d->DrawSurface(a, 0, 0), d->SetBlend(1), d->DrawSurface(a, 0, 0), d->SetScissor(1, 1, 5, 5),
                  d->DrawSurface(a, 0, 0);
          },
          3},
+        {"blend set again to the same mode keeps the batch",
+         [](gxtkGraphics* d, gxtkSurface* a, gxtkSurface*) {
+             d->DrawSurface(a, 0, 0), d->SetBlend(0), d->DrawSurface(a, 0, 0), d->SetBlend(2),
+                 d->DrawSurface(a, 0, 0);
+         },
+         1},
+        {"additive twice, then back",
+         [](gxtkGraphics* d, gxtkSurface* a, gxtkSurface*) {
+             d->SetBlend(1), d->DrawSurface(a, 0, 0), d->SetBlend(1), d->DrawSurface(a, 0, 0), d->SetBlend(0),
+                 d->DrawSurface(a, 0, 0);
+         },
+         2},
+        {"scissor set again to the same box keeps the batch",
+         [](gxtkGraphics* d, gxtkSurface* a, gxtkSurface*) {
+             d->SetScissor(1, 1, 5, 5), d->DrawSurface(a, 0, 0), d->SetScissor(1, 1, 5, 5),
+                 d->DrawSurface(a, 0, 0);
+         },
+         1},
+        {"whole window again keeps the batch",
+         [](gxtkGraphics* d, gxtkSurface* a, gxtkSurface*) {
+             d->SetScissor(0, 0, 640, 480), d->DrawSurface(a, 0, 0), d->SetScissor(0, 0, 640, 480),
+                 d->DrawSurface(a, 0, 0);
+         },
+         1},
+        {"each part of the box counts",
+         [](gxtkGraphics* d, gxtkSurface* a, gxtkSurface*) {
+             d->SetScissor(1, 1, 5, 5), d->DrawSurface(a, 0, 0), d->SetScissor(2, 1, 5, 5),
+                 d->DrawSurface(a, 0, 0), d->SetScissor(2, 2, 5, 5), d->DrawSurface(a, 0, 0),
+                 d->SetScissor(2, 2, 6, 5), d->DrawSurface(a, 0, 0), d->SetScissor(2, 2, 6, 6),
+                 d->DrawSurface(a, 0, 0), d->SetScissor(0, 0, 640, 480), d->DrawSurface(a, 0, 0);
+         },
+         6},
+        {"read-back flushes",
+         [](gxtkGraphics* d, gxtkSurface* a, gxtkSurface*) {
+             d->DrawSurface(a, 0, 0), d->ReadPixels(Array<int>(1), 0, 0, 1, 1, 0, 1), d->DrawSurface(a, 0, 0);
+         },
+         2},
         {"cls discards",
          [](gxtkGraphics* d, gxtkSurface* a, gxtkSurface*) { d->DrawSurface(a, 0, 0), d->Cls(0, 0, 0); }, 0},
         {"two pentagons: one batch, two fans",
