@@ -15,7 +15,9 @@
 #   bench/game/frame_cost.sh [BUILD_DIR]        (default: build)
 # Environment: RUNS (5), FRAMES (300, the reference's measured frames), REFBENCH (folder the
 # reference is built into, default /tmp/refbench, kept outside the repository), PERF_REFERENCE
-# (the reference sources, default ../shared/perf-reference).
+# (the reference sources, default ../shared/perf-reference), BEFORE (optional: the frame-cost
+# program of an earlier build, copied aside; its play figures are measured in the same rounds,
+# between the other two, and printed beside ours, so a change is judged before/after in one run).
 # Depends on: bash, Xvfb (xvfb-run), python3, g++ and pkg-config (glfw3, gl) for the reference,
 # our build's tt_game_frame_cost_bench and tt_data (the generated data).
 set -euo pipefail
@@ -41,7 +43,9 @@ OURS=$(cd "$BUILD/bench/game" && pwd)/tt_game_frame_cost_bench
 REF=$REFBENCH/glfw_bench
 
 RAW=$(mktemp /tmp/frame-cost.XXXXXX)
-export OURS REF RUNS FRAMES RAW
+BEFORE=${BEFORE:-}
+[ -z "$BEFORE" ] || [ -x "$BEFORE" ] || { echo "BEFORE=$BEFORE is not a program" >&2; exit 1; }
+export OURS REF RUNS FRAMES RAW BEFORE
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   # Peak resident memory of one program, measured the same way for both (the waited child'"'"'s
   # maximum resident set).
@@ -55,12 +59,17 @@ print(\"impl=%s maxrss_mib=%.1f\" % (sys.argv[1].rsplit(\"/\", 1)[-1], resource.
   echo "shape $SHAPE" >> "$RAW"
   QUADS=$(echo "$SHAPE" | sed -n "s/.*quads=\([0-9]*\).*/\1/p")
   SIDE=$(echo "$SHAPE" | sed -n "s/.*side=\([0-9]*\).*/\1/p")
+  # The earlier build, when given: only its play lines, marked as its own.
+  before() {
+    [ -n "$BEFORE" ] || return 0
+    "$BEFORE" | grep "screen=play" | sed "s/screen=play/screen=before-play/" >> "$RAW"
+  }
   for r in $(seq 1 "$RUNS"); do
     echo "round $r" >> "$RAW"
     if [ $((r % 2)) = 1 ]; then
-      peak "$REF" -n "$QUADS" -s "$SIDE" -f "$FRAMES" >> "$RAW"; peak "$OURS" >> "$RAW"
+      peak "$REF" -n "$QUADS" -s "$SIDE" -f "$FRAMES" >> "$RAW"; before; peak "$OURS" >> "$RAW"
     else
-      peak "$OURS" >> "$RAW"; peak "$REF" -n "$QUADS" -s "$SIDE" -f "$FRAMES" >> "$RAW"
+      peak "$OURS" >> "$RAW"; before; peak "$REF" -n "$QUADS" -s "$SIDE" -f "$FRAMES" >> "$RAW"
     fi
   done
   echo "# $(date -u +%FT%TZ) load: $(cut -d" " -f1-3 /proc/loadavg)" >> "$RAW"
@@ -98,7 +107,7 @@ for line in open(sys.argv[1]):
         try: rows[part][k].append(float(v))
         except ValueError: pass
     for k in ('main_ms', 'render_main_ms'):
-        if k in kv: rounds[rnd][(part, k)] = float(kv[k])
+        if k in kv and part in ('play', 'before-play', 'ref'): rounds[rnd][(part, k)] = float(kv[k])
 
 def med(part, field):
     v = rows.get(part, {}).get(field)
@@ -109,7 +118,9 @@ print(f"medians of {runs} rounds")
 print()
 print("| screen | draw calls/frame | main-thread ms (update+render+swap) | render+swap ms | process CPU ms | wall ms | collector bytes/frame |")
 print("|---|---|---|---|---|---|---|")
-for s in ['warning', 'menu', 'play', 'play-paced']:
+screens = ['warning', 'menu', 'play', 'play-paced']
+if 'before-play' in rows: screens += ['before-play', 'before-play-paced']
+for s in screens:
     print(f"| {s} | {med(s,'draws_per_frame'):.1f} | {med(s,'main_ms'):.3f} | {med(s,'render_main_ms'):.3f} | "
           f"{med(s,'cpu_ms'):.3f} | {med(s,'wall_ms'):.3f} | {med(s,'gc_bytes_per_frame'):.1f} |")
 print(f"| reference (n={med('ref','n'):.0f}, {med('ref','size'):.0f}x{med('ref','size'):.0f}) | | "
@@ -132,11 +143,15 @@ checks = [
 ]
 # Ratios taken within each round (the two programs ran back to back) and their median, which
 # drifting machine load disturbs less than a ratio of medians.
-def round_ratio(ours):
-    r = [v[('play', ours)] / v[('ref', 'main_ms')] for v in rounds.values()
-         if ('play', ours) in v and ('ref', 'main_ms') in v]
-    if r: print(f"per-round ratios ours/ref, {ours}: " + ", ".join(f"{x:.2f}" for x in r))
+def round_ratio(ours, who='play'):
+    r = [v[(who, ours)] / v[('ref', 'main_ms')] for v in rounds.values()
+         if (who, ours) in v and ('ref', 'main_ms') in v]
+    if r: print(f"per-round ratios {'ours' if who == 'play' else who}/ref, {ours}: " + ", ".join(f"{x:.2f}" for x in r))
     return st.median(r) if r else float('nan')
+if 'before-play' in rows:
+    print(f"before (earlier build, same rounds): play main-thread CPU / ref {round_ratio('main_ms', 'before-play'):.3f}, "
+          f"draw calls {med('before-play','draws_per_frame'):.1f}, paced / ref "
+          f"{med('before-play-paced','main_ms') / med('ref','main_ms'):.2f}")
 ratio = round_ratio('main_ms')
 checks.append(('play main-thread CPU ours/ref (median of per-round ratios)', ratio, '<= 1.30', ratio <= 1.3))
 ratio_r = round_ratio('render_main_ms')
