@@ -73,15 +73,11 @@ void KoGlfwGame::SetMouseVisible(bool visible) {
 // The game renders and measures in framebuffer pixels (they differ from window units on HiDPI
 // screens).
 int KoGlfwGame::GetDeviceWidth() {
-    int width = 0, height = 0;
-    if (window) glfwGetFramebufferSize(window, &width, &height);
-    return width;
+    return window ? framebufferWidth : 0;
 }
 
 int KoGlfwGame::GetDeviceHeight() {
-    int width = 0, height = 0;
-    if (window) glfwGetFramebufferSize(window, &width, &height);
-    return height;
+    return window ? framebufferHeight : 0;
 }
 
 // Bit 0 of flags selects fullscreen; the other bits mean nothing here.
@@ -112,6 +108,13 @@ void KoGlfwGame::OnWindowClose(GLFWwindow* w) {
         ko_host_glfwGame->KeyEvent(c_KoGameEvent::KeyUp, ko_app_KeyClose);
     }
     glfwSetWindowShouldClose(w, GLFW_FALSE);
+}
+
+void KoGlfwGame::OnFramebufferSize(GLFWwindow* w, int width, int height) {
+    KoGlfwGame* game = ko_host_glfwGame;
+    if (!game || w != game->window) return;
+    game->framebufferWidth = width;
+    game->framebufferHeight = height;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,6 +191,8 @@ void KoGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
     // window never gets it that way): with no window manager to hand it over, the game would
     // otherwise stay suspended until the player clicks it.
     if (!glfwGetWindowAttrib(window, GLFW_FOCUSED)) glfwFocusWindow(window);
+    glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
+    glfwSetFramebufferSizeCallback(window, OnFramebufferSize);
     glfwMakeContextCurrent(window);
     if (swapInterval >= 0) glfwSwapInterval(swapInterval);
     if (!mouseVisible) glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);

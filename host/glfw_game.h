@@ -49,6 +49,8 @@ class KoGlfwGame : public KoPacedGame {
     // The close button never closes the window by itself: it sends the close key down and up
     // and leaves the decision to the application.
     static void OnWindowClose(GLFWwindow* w);
+    // Keeps the framebuffer size that GetDeviceWidth/Height answer with.
+    static void OnFramebufferSize(GLFWwindow* w, int width, int height);
 
     // True while the window is a fullscreen one (a refused switch leaves the old window).
     bool Fullscreen() const;
@@ -60,6 +62,11 @@ class KoGlfwGame : public KoPacedGame {
     GLFWwindow* RecoverRefusedWindow(GLFWwindow* previous, int width, int height, bool fullscreen);
 
     GLFWwindow* window = nullptr;
+    // The window's framebuffer size, asked once when the window opens and then kept up to date by
+    // GLFW's size callback: asking the X server is a round trip, and the size is read several
+    // times every frame.
+    int framebufferWidth = 0;
+    int framebufferHeight = 0;
     int swapInterval = -1;  // negative: the driver's default
     bool mouseVisible = true;
 

@@ -202,6 +202,19 @@ TEST_F(DesktopHost, WindowsAreCentredTitledAndNewlyNumbered) {
     }
 }
 
+// The device size is kept from the window's size events rather than asked of the X server
+// every time: a window resized from outside must still report its new size once events are in.
+TEST_F(DesktopHost, DeviceSizeFollowsAResizedWindow) {
+    game.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    glfwSetWindowSize(game.Window(), 720, 400);
+    for (int i = 0; i < 500 && game.GetDeviceWidth() != 720; ++i) {
+        glfwPollEvents();
+        usleep(10000);
+    }
+    EXPECT_EQ(game.GetDeviceWidth(), 720);
+    EXPECT_EQ(game.GetDeviceHeight(), 400);
+}
+
 TEST_F(DesktopHost, HiddenCursorSurvivesANewWindow) {
     game.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
     game.SetMouseVisible(false);
