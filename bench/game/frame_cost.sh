@@ -15,7 +15,7 @@
 # reference is built into, default /tmp/refbench, kept outside the repository), PERF_REFERENCE
 # (the reference sources, default ../shared/perf-reference).
 # Depends on: bash, Xvfb (xvfb-run), python3, g++ and pkg-config (glfw3, gl) for the reference,
-# our build's tt_game_frame_cost_bench and tt_datagen.
+# our build's tt_game_frame_cost_bench and tt_data (the generated data).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=${1:-build}
@@ -34,7 +34,7 @@ if [ ! -x "$REFBENCH/glfw_bench" ]; then
 fi
 
 [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" >/dev/null
-cmake --build "$BUILD" --target tt_game_frame_cost_bench tt_datagen -j2 >/dev/null
+cmake --build "$BUILD" --target tt_game_frame_cost_bench tt_data -j2 >/dev/null
 OURS=$(cd "$BUILD/bench/game" && pwd)/tt_game_frame_cost_bench
 REF=$REFBENCH/glfw_bench
 
