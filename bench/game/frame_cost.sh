@@ -54,6 +54,7 @@ print(\"impl=%s maxrss_mib=%.1f\" % (sys.argv[1].rsplit(\"/\", 1)[-1], resource.
   QUADS=$(echo "$SHAPE" | sed -n "s/.*quads=\([0-9]*\).*/\1/p")
   SIDE=$(echo "$SHAPE" | sed -n "s/.*side=\([0-9]*\).*/\1/p")
   for r in $(seq 1 "$RUNS"); do
+    echo "round $r" >> "$RAW"
     if [ $((r % 2)) = 1 ]; then
       peak "$REF" -n "$QUADS" -s "$SIDE" -f "$FRAMES" >> "$RAW"; peak "$OURS" >> "$RAW"
     else
@@ -68,7 +69,11 @@ import re, statistics as st, sys
 from collections import defaultdict
 
 rows = defaultdict(lambda: defaultdict(list))  # part -> field -> values
+rounds = defaultdict(dict)  # round -> part -> main-thread ms, for ratios within one round
+rnd = 0
 for line in open(sys.argv[1]):
+    if line.startswith('round '):
+        rnd = int(line.split()[1]); continue
     if line.startswith('#'):
         print(line.rstrip()); continue
     if line.startswith('shape '):
@@ -90,6 +95,8 @@ for line in open(sys.argv[1]):
     for k, v in kv.items():
         try: rows[part][k].append(float(v))
         except ValueError: pass
+    for k in ('main_ms', 'render_main_ms'):
+        if k in kv: rounds[rnd][(part, k)] = float(kv[k])
 
 def med(part, field):
     v = rows.get(part, {}).get(field)
@@ -121,9 +128,16 @@ checks = [
     ('draw calls per menu frame', med('menu','draws_per_frame'), '<= 24', med('menu','draws_per_frame') <= 24),
     ('draw calls per warning frame', med('warning','draws_per_frame'), '<= 8', med('warning','draws_per_frame') <= 8),
 ]
-ratio = med('play','main_ms') / med('ref','main_ms')
-checks.append(('play main-thread CPU ours/ref', ratio, '<= 1.30', ratio <= 1.3))
-ratio_r = med('play','render_main_ms') / med('ref','main_ms')
+# Ratios taken within each round (the two programs ran back to back) and their median, which
+# drifting machine load disturbs less than a ratio of medians.
+def round_ratio(ours):
+    r = [v[('play', ours)] / v[('ref', 'main_ms')] for v in rounds.values()
+         if ('play', ours) in v and ('ref', 'main_ms') in v]
+    if r: print(f"per-round ratios ours/ref, {ours}: " + ", ".join(f"{x:.2f}" for x in r))
+    return st.median(r) if r else float('nan')
+ratio = round_ratio('main_ms')
+checks.append(('play main-thread CPU ours/ref (median of per-round ratios)', ratio, '<= 1.30', ratio <= 1.3))
+ratio_r = round_ratio('render_main_ms')
 checks.append(('  (render+swap alone ours/ref)', ratio_r, '<= 1.30', ratio_r <= 1.3))
 gc = max(med(s,'gc_bytes_per_frame') for s in ['warning', 'menu', 'play'])
 checks.append(('collector bytes per steady frame (most)', gc, '= 0', gc == 0))
