@@ -3,9 +3,11 @@
 # (../shared/perf-reference) in one run under one Xvfb. Prints medians over several rounds and
 # each figure against its target:
 #   - draw calls per frame: play <= 16, menu <= 24, warning screen <= 8;
-#   - main-thread CPU per play frame <= 1.3 x the reference's, the reference drawing as many quads
-#     as a steady play frame with the same total pixel area (square sprites of the side that
-#     gives that area), the two run interleaved, who goes first alternating;
+#   - main-thread CPU per play frame <= 1.3 x the reference's: frames back to back as the
+#     reference runs them (the same paced at 60 a second is printed beside it), the reference
+#     drawing as many quads as a steady play frame with the same total pixel area (square
+#     sprites of the side that gives that area), the two run interleaved, who goes first
+#     alternating;
 #   - collector bytes per steady frame: 0;
 #   - resident memory, peak through a whole played game <= the reference window's peak + 24 MiB;
 #   - the longest loader stage's main-thread time <= one frame (16.7 ms), and the same for the
@@ -107,7 +109,7 @@ print(f"medians of {runs} rounds")
 print()
 print("| screen | draw calls/frame | main-thread ms (update+render+swap) | render+swap ms | process CPU ms | wall ms | collector bytes/frame |")
 print("|---|---|---|---|---|---|---|")
-for s in ['warning', 'menu', 'play']:
+for s in ['warning', 'menu', 'play', 'play-paced']:
     print(f"| {s} | {med(s,'draws_per_frame'):.1f} | {med(s,'main_ms'):.3f} | {med(s,'render_main_ms'):.3f} | "
           f"{med(s,'cpu_ms'):.3f} | {med(s,'wall_ms'):.3f} | {med(s,'gc_bytes_per_frame'):.1f} |")
 print(f"| reference (n={med('ref','n'):.0f}, {med('ref','size'):.0f}x{med('ref','size'):.0f}) | | "
@@ -139,6 +141,8 @@ ratio = round_ratio('main_ms')
 checks.append(('play main-thread CPU ours/ref (median of per-round ratios)', ratio, '<= 1.30', ratio <= 1.3))
 ratio_r = round_ratio('render_main_ms')
 checks.append(('  (render+swap alone ours/ref)', ratio_r, '<= 1.30', ratio_r <= 1.3))
+paced = med('play-paced','main_ms') / med('ref','main_ms')
+print(f"for comparison, play frames paced at 60 a second as in the game, ours/ref: {paced:.2f} (no target: the reference runs back to back)")
 gc = max(med(s,'gc_bytes_per_frame') for s in ['warning', 'menu', 'play'])
 checks.append(('collector bytes per steady frame (most)', gc, '= 0', gc == 0))
 extra = med('our rss','maxrss_mib') - med('ref rss','maxrss_mib')

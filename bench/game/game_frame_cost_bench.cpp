@@ -3,7 +3,9 @@
 // script as the golden-frame test: warning screen, loader, menu, a game in a room of a fixed seed,
 // the pause panel, game over, the menu again. Prints one line of key=value figures per part:
 //   screen=warning|menu|play  draw calls, main-thread CPU ms (update + render + swap, and render +
-//                             swap alone), process CPU ms, wall ms, collector bytes per frame
+//                             swap alone), process CPU ms, wall ms, collector bytes per frame,
+//                             frames run back to back
+//   screen=play-paced         the same for play frames paced at 60 a second as in the game
 //   loader                    main-thread CPU ms of every loader stage's update: the longest
 //                             (and which), the sum
 //   start                     the same for the updates that start a game (room, music)
@@ -61,18 +63,31 @@ double StatusMib(const char* field) {
 // ==================================================================== steady frames
 
 constexpr int kSteadyFrames = 300;
+// Paced frames: one every 1/60 s as the main loop runs them, the thread asleep in between.
+constexpr int kPacedFrames = 120;
+constexpr double kFramePeriodMs = 1000.0 / 60.0;
 constexpr int kWarmFrames = 20;
 
 struct Figures {
     double mainMs = 0, renderMs = 0, cpuMs = 0, wallMs = 0, draws = 0, gcBytes = 0;
 };
 
-// Runs `frames` frames as the main loop would (update, render, swap, events) and averages.
-Figures Measure(scripted::Driver& d, int frames) {
+void SleepUntilMs(double wallMs) {
+    timespec t;
+    t.tv_sec = static_cast<time_t>(wallMs / 1e3);
+    t.tv_nsec = static_cast<long>((wallMs - t.tv_sec * 1e3) * 1e6);
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr);
+}
+
+// Runs `frames` frames as the main loop would (update, render, swap, events) and averages;
+// back to back, or paced at 60 a second (a sleep after each frame, so caches go cold between
+// frames as they do in the game).
+Figures Measure(scripted::Driver& d, int frames, bool paced = false) {
     Figures f;
     long draws0 = ko_gl_DrawCalls();
     double cpu0 = ProcessMs(), wall0 = WallMs();
     for (int i = 0; i < frames; ++i) {
+        if (paced) SleepUntilMs(wall0 + i * kFramePeriodMs);
         int bytes0 = gc_new_bytes;
         double t0 = ThreadMs();
         d.host->Advance();
@@ -96,13 +111,14 @@ Figures Measure(scripted::Driver& d, int frames) {
     return f;
 }
 
-void Report(const char* screen, scripted::Driver& d) {
+void Report(const char* screen, scripted::Driver& d, bool paced = false) {
     d.Frames(kWarmFrames);
-    Figures f = Measure(d, kSteadyFrames);
+    int frames = paced ? kPacedFrames : kSteadyFrames;
+    Figures f = Measure(d, frames, paced);
     printf(
-        "impl=tumbletop screen=%s frames=%d draws_per_frame=%.2f main_ms=%.3f render_main_ms=%.3f "
+        "impl=tumbletop screen=%s%s frames=%d draws_per_frame=%.2f main_ms=%.3f render_main_ms=%.3f "
         "cpu_ms=%.3f wall_ms=%.3f gc_bytes_per_frame=%.1f rss_mib=%.1f\n",
-        screen, kSteadyFrames, f.draws, f.mainMs, f.renderMs, f.cpuMs, f.wallMs, f.gcBytes,
+        screen, paced ? "-paced" : "", frames, f.draws, f.mainMs, f.renderMs, f.cpuMs, f.wallMs, f.gcBytes,
         StatusMib("VmRSS"));
     fflush(stdout);
 }
@@ -281,6 +297,7 @@ int main(int argc, char** argv) {
     ReportGameStart(d);
     d.Frames(90);
     Report("play", d);
+    Report("play", d, true);
     double playMib = StatusMib("VmRSS");
     int score = PlayThrough(d, &playMib);
     printf(
