@@ -281,6 +281,7 @@ class OggPieces : public MusicDecoder {
             !HeadersAreSound(file_, left)) {
             return false;
         }
+        end_ = start_ + left;
         if (!Start()) return false;
         stb_vorbis_info info = stb_vorbis_get_info(v_);
         channels = info.channels;
@@ -326,7 +327,8 @@ class OggPieces : public MusicDecoder {
     }
 
     // Decodes the next frame; false at the end of the stream or when it failed: the decoder
-    // reports damaged data (a cut-off page included), the file a read error.
+    // reports damaged data, the file a read error, and a stream that ends before the file's
+    // end (measured when it was opened) was cut short since, as a file rewritten on disk is.
     bool NextFrame() {
         held_ = used_ = 0;
         held_channels_ = 0;
@@ -337,13 +339,14 @@ class OggPieces : public MusicDecoder {
         }
         int error = stb_vorbis_get_error(v_);
         bool decoded = error == VORBIS__no_error || error == VORBIS_need_more_data;
-        if (!decoded || ferror(file_)) failed_ = true;
+        bool whole = start_ + static_cast<long>(stb_vorbis_get_file_offset(v_)) == end_;
+        if (!decoded || ferror(file_) || !whole) failed_ = true;
         return false;
     }
 
     FILE* file_;
     bool owns_;
-    long start_ = 0;
+    long start_ = 0, end_ = 0;  // where the stream starts and ends in the file
     std::unique_ptr<char[]> arena_;
     stb_vorbis* v_ = nullptr;
     float** outputs_ = nullptr;  // the decoder's last frame, per channel

@@ -3,10 +3,14 @@
 // changes, looping, taking a stopped channel's source, lazy buffer deletion, music on the last
 // channel, the samples the device keeps alive, and the audio module's calls.
 // Depends on: audio/audio_device.h, audio/audio.h, tests/audio support, runtime, gtest.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "audio/audio.h"
@@ -17,14 +21,62 @@
 
 namespace {
 
-SoundFileHost* host;
+// A host whose files can go bad while open: once `failReads` is set every read reports an
+// error, as a failing disk does, and a file cut short on disk is seen cut short at once (reads
+// go to the file itself, with no copy in between).
+class FlakyFileHost : public SoundFileHost {
+   public:
+    bool failReads = false;
+
+    FILE* OpenFile(String path, String mode) override {
+        int fd = open(path.ToUtf8().c_str(), O_RDONLY);
+        if (fd < 0) return nullptr;
+        cookie_io_functions_t io = {Read, nullptr, Seek, Close};
+        FILE* f = fopencookie(new Open{this, fd, 0}, "rb", io);
+        if (!f) close(fd);
+        (void)mode;
+        return f;
+    }
+
+   private:
+    struct Open {
+        FlakyFileHost* host;
+        int fd;
+        off64_t at;
+    };
+    static ssize_t Read(void* cookie, char* buf, size_t size) {
+        Open* o = static_cast<Open*>(cookie);
+        if (o->host->failReads) {
+            errno = EIO;
+            return -1;
+        }
+        ssize_t got = pread(o->fd, buf, size, o->at);
+        if (got > 0) o->at += got;
+        return got;
+    }
+    static int Seek(void* cookie, off64_t* offset, int whence) {
+        Open* o = static_cast<Open*>(cookie);
+        off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? o->at : lseek(o->fd, 0, SEEK_END);
+        if (base < 0 || base + *offset < 0) return -1;
+        *offset = o->at = base + *offset;
+        return 0;
+    }
+    static int Close(void* cookie) {
+        Open* o = static_cast<Open*>(cookie);
+        close(o->fd);
+        delete o;
+        return 0;
+    }
+};
+
+FlakyFileHost* host;
 std::string shortWav, longWav, musicOgg;
 
 class Channels : public ::testing::Test {
    protected:
     static void SetUpTestSuite() {
         UseOpenAlConfig("[general]\ndrivers=null\nsources=4\n");
-        host = new SoundFileHost;
+        host = new FlakyFileHost;
         shortWav = TempPath("short.wav");  // 40 ms
         longWav = TempPath("long.wav");    // 5 s
         musicOgg = TempPath("music.ogg");  // 0.5 s
@@ -147,6 +199,80 @@ TEST_F(Channels, MusicPlaysOnTheLastChannel) {
     // A failing new track still stops the old one first.
     EXPECT_EQ(audio->PlayMusic(missing.c_str(), 1), -1);
     EXPECT_EQ(audio->MusicState(), kChannelStopped);
+}
+
+// A track that stops being readable while it streams (a read error, or the file cut short on
+// disk) stops the music and says so once, however often the game asks after it; the buffers
+// go with the stream, and the channel plays the next track as usual.
+TEST_F(Channels, StreamFailingWhilePlayingStopsTheMusicAndSaysSoOnce) {
+    std::string good = TempPath("good.ogg");
+    std::vector<float> pcm(2 * 6 * 22050);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = 0.3f * std::sin(0.05f * i + 0.0001f * i * i / 1000);
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::string& path);
+    } cases[] = {
+        {"read error", [](const std::string&) { host->failReads = true; }},
+        {"file cut short", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 9000), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteOggFile(good, pcm, 2, 22050));
+        ASSERT_EQ(audio->PlayMusic(good.c_str(), 1), 0);
+        testing::internal::CaptureStdout();
+        c.spoil(good);
+        bool stopped = false;
+        for (int i = 0; i < 800 && !stopped; ++i) {
+            stopped = audio->MusicState() == kChannelStopped;
+            audio->ResumeMusic();  // as the game does every frame
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        audio->PauseMusic();
+        audio->StopMusic();
+        std::string said = testing::internal::GetCapturedStdout();
+        host->failReads = false;
+        EXPECT_TRUE(stopped) << "the music stops";
+        EXPECT_EQ(said, "Music error: " + good + " failed while playing; the music stops\n");
+        EXPECT_FALSE(audio->MusicThreadRunning());
+        EXPECT_EQ(audio->MusicBuffers(), 0);
+        ASSERT_EQ(audio->PlayMusic(musicOgg.c_str(), 0), 0) << "the next track plays";
+        EXPECT_EQ(audio->MusicState(), kChannelPlaying);
+        audio->StopMusic();
+    }
+    unlink(good.c_str());
+}
+
+// Damaged or cut-off music is refused before it starts, with one line, and the channel stays
+// silent.
+TEST_F(Channels, DamagedMusicIsRefusedWithOneLine) {
+    std::string bad = TempPath("bad.ogg");
+    std::vector<uint8_t> bytes;
+    {
+        FILE* f = fopen(musicOgg.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        for (int ch; (ch = fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(ch));
+        fclose(f);
+    }
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"cut in half", std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2)},
+        {"not Ogg at all", std::vector<uint8_t>(4000, 'x')},
+        {"empty", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(bad, c.bytes);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(audio->PlayMusic(bad.c_str(), 1), -1);
+        EXPECT_EQ(audio->MusicState(), kChannelStopped);
+        audio->ResumeMusic();
+        audio->StopMusic();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Music error: cannot play " + bad + "\n");
+        EXPECT_FALSE(audio->MusicThreadRunning());
+    }
+    unlink(bad.c_str());
 }
 
 TEST_F(Channels, SoundingSamplesSurviveCollectionAndSilentOnesGo) {
