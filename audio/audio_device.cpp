@@ -22,6 +22,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -132,6 +133,8 @@ constexpr int kPiecesPerSecond = 4;  // a quarter second per buffer
 // How often the thread looks for finished buffers when nothing wakes it: a small fraction of
 // one buffer's length.
 constexpr auto kStreamPoll = std::chrono::milliseconds(40);
+// How long the process's exit waits for a stream's thread to see that it must stop.
+constexpr auto kExitWait = std::chrono::milliseconds(500);
 
 }  // namespace
 
@@ -178,7 +181,7 @@ class MusicStream {
     // Ends the thread; never under the lock, which the thread needs to finish.
     void Halt() {
         {
-            AlGuard guard(AlLock());
+            AlGuard guard(AlLock());  // so that a thread about to sleep cannot miss the news
             quit_ = true;
         }
         wake_.notify_all();
@@ -224,13 +227,24 @@ class MusicStream {
         static std::vector<MusicStream*>* live = new std::vector<MusicStream*>;  // outlives exit handlers
         return *live;
     }
+    // At exit the lock may be held where the game stopped (a fault signal ends the process
+    // from wherever it struck), so the threads are told without it and waited for a moment:
+    // once quit_ is seen a thread makes no more OpenAL calls. One that does not finish in time
+    // (or the thread calling exit itself) is left to the end of the process.
     static void HaltAllAtExit() {
-        std::vector<MusicStream*> streams;
-        {
-            AlGuard guard(AlLock());
-            streams = Live();
+        for (MusicStream* stream : Live()) {
+            stream->quit_ = true;
+            stream->wake_.notify_all();
         }
-        for (MusicStream* stream : streams) stream->Halt();
+        auto deadline = std::chrono::steady_clock::now() + kExitWait;
+        for (MusicStream* stream : Live()) {
+            if (!stream->thread_.joinable()) continue;
+            if (stream->thread_.get_id() != std::this_thread::get_id()) {
+                while (!stream->done_ && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            stream->thread_.detach();
+        }
     }
     static void Remember(MusicStream* stream) {
         static bool registered = false;
@@ -265,6 +279,7 @@ class MusicStream {
             KeepPlaying();
             wake_.wait_for(lock, kStreamPoll);
         }
+        done_ = true;
     }
 
     // The next piece into piece_; a looping track runs on into its start within one piece, so
@@ -364,7 +379,9 @@ class MusicStream {
     std::condition_variable_any wake_;
     // ---- under the lock
     std::vector<ALuint> all_, free_;
-    bool playing_ = true, suspended_ = false, quit_ = false;
+    bool playing_ = true, suspended_ = false;
+    // ---- also read and written without the lock (the thread's end)
+    std::atomic<bool> quit_{false}, done_{false};
     bool ended_ = false, failed_ = false, told_ = false;
 };
 
