@@ -658,6 +658,7 @@ int gxtkAudio::PlayMusic(String path, int flags) {
     return 0;
 }
 
+// A sample the game played on the music channel is the game's own: the channel only lets go.
 int gxtkAudio::StopMusic() {
     {
         AlGuard guard(AlLock());
@@ -667,6 +668,7 @@ int gxtkAudio::StopMusic() {
             alSourceStop(chan.source);
             chan.state = kChannelStopped;
         }
+        gc_assign(chan.sample, static_cast<gxtkSample*>(nullptr));
     }
     EndMusicStream();
     return 0;
