@@ -22,6 +22,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
