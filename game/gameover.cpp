@@ -1,5 +1,6 @@
-// Game over and scoring: the ordinal texts, the place a finished score reaches in the best list
-// of its difficulty, and the game-over panel that grows during play and withdraws over the menu.
+// Game over and scoring: the ordinal texts, the place a finished score takes in the best list
+// of its difficulty (the place the saved record gives it), and the game-over panel that grows
+// during play and withdraws over the menu.
 // Depends on: game/myapp.h (c_MyApp), game/globals.h (screen size, HasMusicStream); the drawing
 // primitives, text and music playback of the game.
 #include "game/myapp.h"
@@ -60,8 +61,10 @@ String c_MyApp::p_Nth(int n) {
 String c_MyApp::p_MyNth() {
     int base = 10 * (m_Difficulty - 1);
     m_Place = 0;
+    // The place the record will give this score: above the first entry it beats, below an equal
+    // one, and none for a score that beats nothing (0 against an empty list).
     for (int k = 1; k <= 10; ++k) {
-        if (m_Score >= m_HighScores[base + k - 1]) {
+        if (m_Score > m_HighScores[base + k - 1]) {
             m_Place = k;
             break;
         }

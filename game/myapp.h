@@ -206,6 +206,7 @@ class c_MyApp : public c_App {
     // ---------------------------------------------------------------- 12. assets and sound
     Array<c_Image*> m_Images;  // 100 image slots
     Array<int> m_ImgSize;      // 300: frame width, height, count per slot
+    int m_ImgClass[100] = {};  // the resolution class each slot was last loaded at
     Array<c_Sound*> m_Sounds;  // 100 sound slots
     Array<int> m_SfxMap;       // 33: channel slot -> audio channel
 

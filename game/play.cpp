@@ -295,10 +295,19 @@ void Turn(c_MyApp* app, float facing) {
     SetHero(app, kFacing, facing);
 }
 
+// The held directions are read in a fixed order and a later one overrides an earlier one: Left +
+// Down on a ladder walks off and then climbs down instead, Up + Down climbs up. Only the hero's
+// last move counts, yet he steps off his cell once, so the cell is planted and scored once.
 void HeroInput(c_MyApp* app, int c, int t) {
     bool left = app->p_PlayKey(ids::kLeft, 1, 0) != 0;
     bool right = app->p_PlayKey(ids::kRight, 1, 0) != 0;
     bool turned = false;
+    bool planted = false;
+    auto stepOff = [&](int state) {
+        StartMove(app, state);
+        if (!planted) app->p_Plant();
+        planted = true;
+    };
     if (left && Hero(app, kFacing) == 1) {
         Turn(app, -1);
         turned = true;
@@ -307,27 +316,15 @@ void HeroInput(c_MyApp* app, int c, int t) {
         Turn(app, 1);
         turned = true;
     }
-    if (left && Hero(app, kFacing) == -1 && !turned && !app->p_isSolid(c - 1, 0)) {
-        StartMove(app, kWalking);
-        app->p_Plant();
-    }
+    if (left && Hero(app, kFacing) == -1 && !turned && !app->p_isSolid(c - 1, 0)) stepOff(kWalking);
     if (right && Hero(app, kFacing) == 1 && StateOf(app) == kIdle && !app->p_isSolid(c + 1, 0)) {
-        StartMove(app, kWalking);
-        app->p_Plant();
+        stepOff(kWalking);
     }
-    // One move a frame: a second direction held with the first must not plant the same cell
-    // twice nor cut a walk short.
-    bool idle = StateOf(app) == kIdle;
-    if (idle && app->p_PlayKey(ids::kDown, 1, 0) != 0 && !app->p_isSolid(c, 1) &&
+    if (app->p_PlayKey(ids::kDown, 1, 0) != 0 && !app->p_isSolid(c, 1) &&
         (t == kLadder || app->p_isAt(c, 1) == kLadder)) {
-        StartMove(app, kClimbDown);
-        app->p_Plant();
+        stepOff(kClimbDown);
     }
-    idle = StateOf(app) == kIdle;
-    if (idle && app->p_PlayKey(ids::kUp, 1, 0) != 0 && !app->p_isSolid(c, -1) && t == kLadder) {
-        StartMove(app, kClimbUp);
-        app->p_Plant();
-    }
+    if (app->p_PlayKey(ids::kUp, 1, 0) != 0 && !app->p_isSolid(c, -1) && t == kLadder) stepOff(kClimbUp);
 }
 
 void IdleHero(c_MyApp* app) {

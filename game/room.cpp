@@ -172,6 +172,7 @@ void GenerateReel(c_MyApp* app, int c) {
 int c_MyApp::p_LoadGame() {
     m_Paused = 0;
     m_Score = 0;
+    m_ScoreShown = 0;  // the panel must not roll down from the last game's score
     m_GameOver = 0;
     m_GameOverTimer = 0;
     m_Mode = 10;

@@ -148,6 +148,10 @@ void KoGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
         glfwSetWindowPos(window, (desktop->width - width) / 2, (desktop->height - height) / 2);
     }
     glfwShowWindow(window);
+    // A new window asks for the input focus itself when showing it did not bring it (a fullscreen
+    // window never gets it that way): with no window manager to hand it over, the game would
+    // otherwise stay suspended until the player clicks it.
+    if (!glfwGetWindowAttrib(window, GLFW_FOCUSED)) glfwFocusWindow(window);
     glfwMakeContextCurrent(window);
     if (swapInterval >= 0) glfwSwapInterval(swapInterval);
     if (!mouseVisible) glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);

@@ -10,7 +10,8 @@ PACKAGES=(build-essential cmake pkg-config
           libglfw3-dev libgl-dev libopenal-dev libopenal1 libstb-dev libvorbis-dev zlib1g-dev
           libgtest-dev libbenchmark-dev
           libx11-dev xvfb xauth xdotool x11-utils imagemagick python3
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev
+          dpkg-dev file desktop-file-utils appstream lintian)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -35,6 +35,7 @@ int c_MyApp::p_LoadImg(int n, String name, int w, int h, int frames, int flags) 
     m_ImgSize[3 * n] = w * m_ResMul;
     m_ImgSize[3 * n + 1] = h * m_ResMul;
     m_ImgSize[3 * n + 2] = frames;
+    m_ImgClass[n] = m_ResMul;
     return 0;
 }
 
@@ -50,6 +51,7 @@ int c_MyApp::p_LoadFont(int n, String name, int advance, int lineHeight) {
     m_ImgSize[3 * n] = advance;
     m_ImgSize[3 * n + 1] = lineHeight;
     m_ImgSize[3 * n + 2] = 128;
+    m_ImgClass[n] = m_ResMul;
     m_FontImg = n;
     return 0;
 }
@@ -107,6 +109,22 @@ const Stage kStages[] = {
 };
 const int kStageCount = sizeof(kStages) / sizeof(kStages[0]);
 
+// Loads the picture of an image or font stage.
+void LoadStagePicture(c_MyApp* app, const Stage& stage) {
+    if (stage.kind == kImage) app->p_LoadImg(stage.slot, stage.name, stage.w, stage.h, stage.frames, 1);
+    if (stage.kind == kFont) app->p_LoadFont(stage.slot, stage.name, stage.w, stage.h);
+}
+
+// A window switch while loading changes the class for the stages still to come; the pictures
+// loaded before it are loaded again at the window's class, or the menu would draw them (and
+// measure their tap areas) at the other class's size until the next start.
+void ReloadOtherClassPictures(c_MyApp* app) {
+    for (const Stage& stage : kStages) {
+        if (stage.kind != kSound && app->m_ImgClass[stage.slot] != app->m_ResMul)
+            LoadStagePicture(app, stage);
+    }
+}
+
 }  // namespace
 
 // ================================================================ the loader
@@ -115,16 +133,10 @@ int c_MyApp::p_Loader() {
     p_ResolutionClass();
     if (m_LoadStep >= 1 && m_LoadStep <= kStageCount) {
         const Stage& stage = kStages[m_LoadStep - 1];
-        switch (stage.kind) {
-            case kImage:
-                p_LoadImg(stage.slot, stage.name, stage.w, stage.h, stage.frames, 1);
-                break;
-            case kFont:
-                p_LoadFont(stage.slot, stage.name, stage.w, stage.h);
-                break;
-            case kSound:
-                p_LoadSFX(stage.slot);
-                break;
+        if (stage.kind == kSound) {
+            p_LoadSFX(stage.slot);
+        } else {
+            LoadStagePicture(this, stage);
         }
         if (stage.soundAfter >= 0) p_LoadSFX(stage.soundAfter);
         // The studio sting plays the first time the logo is loaded in a run, never again.
@@ -134,6 +146,7 @@ int c_MyApp::p_Loader() {
         }
         if (m_LoadStep > 0) ++m_LoadStep;
     } else {
+        ReloadOtherClassPictures(this);
         m_LoadStep = 0;
     }
     p_LoadingScreen();

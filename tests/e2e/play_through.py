@@ -12,6 +12,7 @@
 # Sections: screens | steps | the installed game | main
 
 import argparse
+import math
 import os
 import shutil
 import subprocess
@@ -38,6 +39,7 @@ TOP_LIST, LAST_LIST = (255, 200, 100), (200, 255, 100)  # the menu's score lists
 GAME_OVER_TEXT = (255, 180, 180)
 PAUSE_RING = (255, 255, 100)
 PANEL_X = 490  # the menu's score panel covers the window right of this (140 wide, sliding in)
+MINUS_1_DBFS = 29204  # 32767 * 10^(-1/20): the recorded mix's ceiling
 
 
 def is_warning(shot):
@@ -226,13 +228,19 @@ class PlayThrough:
 
     def check_music(self):
         """Music plays through the game: the sound since it started is hardly ever quiet, for
-        longer than any sound effect lasts."""
+        longer than any sound effect lasts. And the steps, spins and reel stops heard over it
+        never bring the mix near clipping: its peak stays below -1 dBFS."""
         wait_until("five seconds of sound since the game started",
                    lambda: self.sound.seconds(self.music_from, self.sound.mark()) >= 5.0, 30, 0.1)
         share = self.sound.loud_share(self.music_from)
         print("  music heard in %.0f%% of the play so far" % (100 * share), flush=True)
         if share < 0.8:
             raise StepFailed("the music was heard in only %.0f%% of the play so far" % (100 * share))
+        peak = self.sound.peak(self.music_from)
+        peak_db = 20 * math.log10(max(peak, 1) / 32767.0)
+        print("  peak of the play so far: %d (%.2f dBFS)" % (peak, peak_db), flush=True)
+        if peak > MINUS_1_DBFS:
+            raise StepFailed("effects over the music peaked at %.2f dBFS, above -1 dBFS" % peak_db)
 
     def focus_away_and_back(self, then_ready, then_what):
         """Another window takes the focus: the game suspends and saves its record. Focus back: it

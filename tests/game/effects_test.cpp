@@ -125,7 +125,7 @@ TEST(GameOver, PanelHoldsTheControlsAndShowsANewHighscoreBox) {
 
     struct {
         int score, rects;
-    } cases[] = {{400, 3}, {500, 4}};
+    } cases[] = {{400, 3}, {500, 3}, {501, 4}};  // a tie with the tenth goes below it: no place
     for (const auto& t : cases) {
         app->m_Score = t.score;
         app->m_Mode = 1;

@@ -114,4 +114,61 @@ TEST_F(LoaderTest, LoadingScreenDrawsRingsDiscBandAndLogo) {
     EXPECT_EQ(app->m_LoadSpin, 16);
 }
 
+// Every sheet the loader reads: slot, file stem, frame size in virtual pixels, frames.
+struct Sheet {
+    int slot;
+    const char* stem;
+    int w, h, frames;
+};
+const Sheet kSheets[] = {
+    {97, "common/icons", 32, 32, 16},
+    {95, "common/Buttons", 64, 64, 16},
+    {94, "common/dpad", 32, 32, 16},
+    {93, "common/StudioLogo", 256, 256, 1},
+    {91, "common/Testcard_Circle", 256, 256, 1},
+    {90, "fonts/glyphic", 16, 16, 128},
+    {99, "menu", 256, 256, 4},
+    {98, "logo", 256, 128, 1},
+    {96, "parts", 8, 8, 256},
+    {80, "BadgesA", 64, 64, 64},
+    {1, "hopkin", 16, 16, 256},
+    {2, "gfx", 20, 20, 9},
+    {5, "heart", 32, 32, 1},
+};
+const int kFontSlot = 90;
+
+// Sixteen frames a row: the file's width tells which class's file a slot was read from.
+int SheetColumns(const Sheet& s) {
+    return s.frames < 16 ? s.frames : 16;
+}
+
+TEST_F(LoaderTest, AWindowSwitchWhileLoadingLeavesEverySlotAtTheNewClass) {
+    const char* suffix[] = {"", "", "-hd", "", "-hd2"};
+    for (const Sheet& s : kSheets) {
+        for (int k : {2, 4}) {
+            int rows = (s.frames + SheetColumns(s) - 1) / SheetColumns(s);
+            WriteDataPng(std::string(s.stem) + suffix[k] + ".png", SheetColumns(s) * s.w * k, rows * s.h * k);
+        }
+    }
+    Boot(640, 480);  // class 2
+    Idle();
+    app->p_Reload();
+    host->RunUpdates(8);  // the icons, buttons, pad, logo, test card and font are in
+    ASSERT_EQ(app->m_ResMul, 2);
+    host->SetDeviceWindow(1920, 1080, 1);  // fullscreen: class 4 from the next stage on
+    host->RunUpdates(17);
+    ASSERT_EQ(app->m_LoadStep, 0);
+    ASSERT_EQ(app->m_ResMul, 4);
+
+    for (const Sheet& s : kSheets) {
+        c_Image* image = app->m_Images[s.slot];
+        ASSERT_NE(image, nullptr) << s.stem;
+        EXPECT_EQ(image->m_surface->Width(), SheetColumns(s) * s.w * 4) << s.stem << ": the -hd2 file";
+        EXPECT_EQ(image->m_width, s.w * 4) << s.stem;
+        if (s.slot == kFontSlot) continue;  // the font's metrics are virtual pixels in every class
+        EXPECT_EQ(app->m_ImgSize[3 * s.slot], s.w * 4) << s.stem;
+        EXPECT_EQ(app->m_ImgSize[3 * s.slot + 1], s.h * 4) << s.stem;
+    }
+}
+
 }  // namespace

@@ -50,6 +50,50 @@ INSTANTIATE_TEST_SUITE_P(
             "ClimbBackUpLadderJustDescended", 4, 1, {{4, 0, kLadder}, {4, 1, kLadder}}, {kKeyDown, kKeyUp}}),
     [](const ::testing::TestParamInfo<DeathCase>& info) { return info.param.name; });
 
+// Two directions held at once: the rules are read left, right, down, up and a later move
+// overrides an earlier one, but the hero leaves his cell once and scores it once.
+struct HeldCase {
+    std::string name;
+    std::vector<int> keys;
+    int facing;
+    int here, below;  // the hero's cell and the one under it, at column 4
+    int state, facingAfter, score;
+};
+
+class TwoDirections : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(TwoDirections, LaterRuleWinsCellScoredOnce) {
+    const HeldCase& t = GetParam();
+    PlayWorld& w = PlayWorld::Get();
+    w.FlatRoom(4, t.facing);
+    w.SetCell(4, 0, t.here);
+    w.SetCell(4, 1, t.below);
+    for (int key : t.keys) w.Hold(key);
+    w.Update();
+    for (int key : t.keys) w.Release(key);
+
+    EXPECT_EQ(w.HeroState(), t.state);
+    EXPECT_EQ(w.Hero(kFacing), t.facingAfter);
+    EXPECT_EQ(w.app->m_Score, t.score);
+    EXPECT_EQ(w.app->p_isAtC(4, 0) > 0, t.score > 0) << "the cell left behind is marked";
+    EXPECT_EQ(w.app->m_KeyDelay, 20);
+    w.Settle();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Held, TwoDirections,
+    ::testing::Values(
+        HeldCase{"LeftDownOnLadder", {kKeyLeft, kKeyDown}, -1, kLadder, kLadder, kClimbDown, -1, 1},
+        HeldCase{"LeftDownOnLadderFacingRight", {kKeyLeft, kKeyDown}, 1, kLadder, kLadder, kClimbDown, -1, 1},
+        HeldCase{"UpDownOnLadder", {kKeyUp, kKeyDown}, 1, kLadder, kLadder, kClimbUp, 1, 1},
+        HeldCase{"RightDownOnLadder", {kKeyRight, kKeyDown}, 1, kLadder, kLadder, kClimbDown, 1, 1},
+        HeldCase{"LeftUpOnLadderFacingRight", {kKeyLeft, kKeyUp}, 1, kLadder, kGround, kClimbUp, -1, 1},
+        HeldCase{"RightDownAboveLadder", {kKeyRight, kKeyDown}, 1, kGround, kLadder, kClimbDown, 1, 1},
+        HeldCase{"LeftDownOffLadder", {kKeyLeft, kKeyDown}, -1, kGround, kGround, kWalking, -1, 1},
+        HeldCase{"RightUpOffLadder", {kKeyRight, kKeyUp}, 1, kGround, kGround, kWalking, 1, 1},
+        HeldCase{"LeftRightFacingRight", {kKeyLeft, kKeyRight}, 1, kGround, kGround, kTurning, -1, 0}),
+    [](const ::testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
+
 TEST(PlayRules, TokenSpinsEveryReelButTheHerosWhichKeepsItsMarks) {
     PlayWorld& w = PlayWorld::Get();
     w.FlatRoom(5, 1);

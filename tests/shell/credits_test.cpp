@@ -130,4 +130,40 @@ TEST_F(CreditsTest, RbAOrBClose) {
     }
 }
 
+// Where a drawn glyph's ink lies around the point the text code places it (the font's 16-pixel
+// cells are drawn about their middle, letters start at column 5 and are at most 7 wide with a
+// one-pixel shadow), and the half width of the dark window in the middle of the test card.
+constexpr float kInkLeft = 5 - 8, kInkRight = 5 + 7 + 1 - 8;
+constexpr float kWindowHalfWidth = 78;
+constexpr int kCardImage = 91;
+
+struct Extent {
+    float left, right;
+};
+
+TEST_F(CreditsTest, EveryLineFitsTheCardsWindowInEveryClass) {
+    for (auto device : {std::pair<int, int>{640, 480}, {800, 600}, {1280, 720}, {1920, 1080}}) {
+        BootMenu(device.first, device.second);
+        for (int line = 0; line + 1 < CreditText.Length(); ++line) {
+            app->m_CreditLine = line;
+            app->m_CreditScroll = 0.3f;  // the frame's own step brings it to 0: the line sits in the middle
+            CreditFrame(30);
+            std::vector<Cmd> card = Images(kCardImage);
+            ASSERT_EQ(card.size(), 1u);
+            float middle = card[0].x;
+            // The middle line's glyphs: the other lines are 16 pixels above or below it.
+            Extent ink{1e9f, -1e9f};
+            for (const Cmd& c : Commands()) {
+                if (c.code != app->m_FontImg || std::fabs(c.y - card[0].y) > 4) continue;
+                ink.left = std::min(ink.left, c.x + kInkLeft);
+                ink.right = std::max(ink.right, c.x + kInkRight);
+            }
+            std::string text = CreditText[line].ToUtf8();
+            if (ink.left > ink.right) continue;  // a blank line
+            EXPECT_GE(ink.left, middle - kWindowHalfWidth) << device.first << " \"" << text << "\"";
+            EXPECT_LE(ink.right, middle + kWindowHalfWidth) << device.first << " \"" << text << "\"";
+        }
+    }
+}
+
 }  // namespace

@@ -50,22 +50,30 @@ class FullscreenXvfbTest : public ::testing::Test {
     }
     void TearDown() override { xvfb_test::EndGame(pid, dir); }
 
-    // The game's window (a new one after every switch), focused for the keys that follow.
+    // The game's window (a new one after every switch), which must have taken the focus for the
+    // keys that follow.
     bool FindWindow(int w, int h) {
         for (int i = 0; i < 100; ++i) {
             window = RunAndRead("xdotool search --name '^Tumbletop$' 2>/dev/null | tail -n 1");
             if (!window.empty()) {
                 Geometry g = WindowSize();
-                if (g.w == w && g.h == h) {
-                    // A new window has no focus until it is given one (there is no window manager
-                    // here); until then the game runs at its suspended rate.
-                    RunAndRead("xdotool windowfocus " + window + " 2>/dev/null");
-                    Pause(250);
-                    return true;
-                }
+                // There is no window manager here to give a new window the focus: the game asks
+                // for it, and without it would run at its suspended rate.
+                if (g.w == w && g.h == h) return HasFocus();
             }
             Pause(50);
         }
+        return false;
+    }
+    bool HasFocus() {
+        for (int i = 0; i < 40; ++i) {
+            if (RunAndRead("xdotool getwindowfocus 2>/dev/null") == window) {
+                Pause(250);  // a moment in the new window before the next keys
+                return true;
+            }
+            Pause(50);
+        }
+        ADD_FAILURE() << "the new window did not take the input focus";
         return false;
     }
     Geometry WindowSize() {

@@ -45,38 +45,17 @@ void ShellTest::PointerUp() {
 }
 
 std::vector<Cmd> ShellTest::Commands() const {
-    std::vector<Cmd> out;
-    for (int i = 0; i + 15 <= app->m_DrawCount; i += 15) {
-        const float* r = app->m_DrawList.Data() + i;
-        out.push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[10], r[11], r[12]});
-    }
-    return out;
+    return draw_reader::Commands(app);
 }
 
 std::vector<std::string> ShellTest::TextLines(float r, float g, float b) const {
-    std::vector<std::string> lines;
-    float lastY = 0;
-    for (const Cmd& c : Commands()) {
-        if (c.code != app->m_FontImg || !c.Colour(r, g, b)) continue;
-        if (lines.empty() || c.y != lastY) lines.emplace_back();
-        lines.back() += static_cast<char>(c.frame + 32);
-        lastY = c.y;
-    }
-    return lines;
+    return draw_reader::TextLines(app, r, g, b);
 }
 
 std::vector<Cmd> ShellTest::Rects(float r, float g, float b) const {
-    std::vector<Cmd> out;
-    for (const Cmd& c : Commands()) {
-        if (c.code == -3717 && c.Colour(r, g, b)) out.push_back(c);
-    }
-    return out;
+    return draw_reader::Rects(app, r, g, b);
 }
 
 std::vector<Cmd> ShellTest::Images(int image, int frame) const {
-    std::vector<Cmd> out;
-    for (const Cmd& c : Commands()) {
-        if (c.code == image && (frame < 0 || c.frame == frame)) out.push_back(c);
-    }
-    return out;
+    return draw_reader::Images(app, image, frame);
 }

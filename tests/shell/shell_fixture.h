@@ -1,19 +1,16 @@
 // Test support for the shell screens: the real game booted on the windowless host (through the
 // game tests' fixture), brought to the menu with its picture metrics in place, plus readers of
 // the draw-command list (records, rectangles, and text lines put back together from glyphs).
-// Depends on: tests/game/game_fixture.h, game/myapp.h, GoogleTest.
+// Depends on: tests/game/game_fixture.h, tests/common/draw_reader.h, game/myapp.h, GoogleTest.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "tests/common/draw_reader.h"
 #include "tests/game/game_fixture.h"
 
-// One draw-command record.
-struct Cmd {
-    float code, x, y, rot, w, h, frame, alpha, r, g, b;
-    bool Colour(float cr, float cg, float cb) const { return r == cr && g == cg && b == cb; }
-};
+using draw_reader::Cmd;
 
 // Key codes the tests press.
 enum TestKey {

@@ -1,6 +1,6 @@
 // music.cpp: "Zavezoviv", the game's looping tune, written as data: chords and melodies per
 // bar, arranged into sections, played by a lead, a harmony, an arpeggio, a bass and drums.
-// Depends on sounds.h, synth.h.
+// Depends on sounds.h, synth.h, levels.h.
 //
 // 125 beats a minute, 16 steps a bar (one step = 0.12 s = 5292 samples), 48 bars = 92.16 s:
 //   A (theme) | A' (theme, fuller) | B (bridge) | C (breakdown) | A'' (theme, full) | B' (bridge,
@@ -309,7 +309,7 @@ Sound BuildTune() {
             t += kStepsPerBar * kStep;
         }
     }
-    m.Scale(0.8f / m.Peak());
+    m.ScaleToRmsDb(kMusicRmsDb, m.Rms());
     return m;
 }
 

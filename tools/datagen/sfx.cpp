@@ -1,10 +1,13 @@
-// sfx.cpp: the sound effects, each a handful of synthesized tones. Depends on sounds.h, synth.h.
+// sfx.cpp: the sound effects, each a handful of synthesized tones. Depends on sounds.h,
+// synth.h, levels.h.
 //
-// Every effect is finished the same way: scaled to its loudness (never above -1 dBFS) and
-// given short fades so that it starts and ends at silence without a click.
+// Every effect is finished the same way: short fades so that it starts and ends at silence
+// without a click, then scaled to its level in levels.h. Each note is already centred on zero
+// by the synthesizer.
 //
 // Sections: helpers | the effects | table
 #include <cmath>
+#include <utility>
 
 #include "tools/datagen/sounds.h"
 
@@ -25,12 +28,16 @@ Tone Note(Wave w, double start, double length, double note, double volume) {
     return t;
 }
 
-// Scales to `peak` (full scale 1.0) and fades the ends.
-Sound Finish(Sound m, double peak) {
-    float p = m.Peak();
-    if (p > 0) m.Scale(float(peak / p));
+// Fades the ends.
+Sound Finish(Sound m) {
     m.FadeEnds(0.003, 0.012);
     return m;
+}
+
+// The effect with its number, scaled to the level levels.h gives it.
+Effect Leveled(int number, const char* what, Sound mix) {
+    mix.ScaleToRmsDb(EffectRmsDb(number), mix.LoudRms());
+    return {number, what, std::move(mix)};
 }
 
 // ---------------------------------------------------------------- the effects
@@ -42,7 +49,7 @@ Sound Blip(double note) {
     t.duty = 0.25;
     t.decay = 0.05, t.sustain = 0.2;
     m.Add(t);
-    return Finish(m, 0.6);
+    return Finish(m);
 }
 
 // 002: a soft padded footstep, heard twice per step, so it stays low and short.
@@ -57,7 +64,7 @@ Sound Footstep() {
     scuff.length = 0.045, scuff.freq = 6000, scuff.volume = 0.25;
     scuff.attack = 0.001, scuff.decay = 0.03, scuff.sustain = 0.0, scuff.lowpass = 2500;
     m.Add(scuff);
-    return Finish(m, 0.42);
+    return Finish(m);
 }
 
 // 003: the coin, a bright two-note chime.
@@ -69,7 +76,7 @@ Sound Coin() {
     Tone b = Note(Wave::kSquare, 0.06, 0.36, 88, 0.5);  // E6
     b.duty = 0.25, b.decay = 0.3, b.sustain = 0.0, b.release = 0.05;
     m.Add(b);
-    return Finish(m, 0.8);
+    return Finish(m);
 }
 
 // 004: the reels start spinning, a rising, fluttering whirr.
@@ -91,7 +98,7 @@ Sound SpinStart() {
     sub.freq_end = NoteHz(60);
     sub.attack = 0.1, sub.release = 0.3;
     m.Add(sub);
-    return Finish(m, 0.75);
+    return Finish(m);
 }
 
 // 005: Hopkin is hit, a wobbling fall of pitch and a last puff.
@@ -111,7 +118,7 @@ Sound Death() {
     puff.start = 0.95, puff.length = 0.28, puff.freq = 3000, puff.volume = 0.3, puff.lowpass = 1500;
     puff.attack = 0.005, puff.decay = 0.2, puff.sustain = 0.0, puff.release = 0.05;
     m.Add(puff);
-    return Finish(m, 0.8);
+    return Finish(m);
 }
 
 // 006: the reels come to rest, a mechanical clunk.
@@ -129,7 +136,7 @@ Sound ReelStop() {
     rattle.start = 0.0, rattle.length = 0.12, rattle.freq = 4000, rattle.volume = 0.45, rattle.lowpass = 1800;
     rattle.attack = 0.001, rattle.decay = 0.09, rattle.sustain = 0.0, rattle.release = 0.02;
     m.Add(rattle);
-    return Finish(m, 0.7);
+    return Finish(m);
 }
 
 // 012: the exit is reached, a short rising fanfare and a held major chord.
@@ -155,7 +162,7 @@ Sound Fanfare() {
     Tone pickup = Note(Wave::kTriangle, 0.0, 0.44, 43, 0.45);  // G2 under the run
     pickup.release = 0.05;
     m.Add(pickup);
-    return Finish(m, 0.85);
+    return Finish(m);
 }
 
 // 013: an extra life, a quick sparkling jingle upwards.
@@ -171,7 +178,7 @@ Sound ExtraLife() {
         echo.start += 0.11, echo.volume *= 0.35, echo.duty = 0.5;
         m.Add(echo);
     }
-    return Finish(m, 0.8);
+    return Finish(m);
 }
 
 // 096: the studio sting, a warm bell-like motif; also heard returning to the menu.
@@ -194,7 +201,7 @@ Sound Sting() {
     Tone fifth = Note(Wave::kTriangle, 0.7, 1.6, 55, 0.25);  // G3
     fifth.attack = 0.05, fifth.release = 0.8;
     m.Add(fifth);
-    return Finish(m, 0.8);
+    return Finish(m);
 }
 
 // 098: a choice is confirmed, two notes upwards.
@@ -206,7 +213,7 @@ Sound Confirm() {
     Tone b = Note(Wave::kSquare, 0.065, 0.17, 86, 0.5);  // D6
     b.duty = 0.25, b.decay = 0.1, b.sustain = 0.3, b.release = 0.05;
     m.Add(b);
-    return Finish(m, 0.7);
+    return Finish(m);
 }
 
 // 099: the cursor moves or a button is clicked, a short tick.
@@ -216,7 +223,7 @@ Sound Click() {
     t.freq_end = NoteHz(84);
     t.duty = 0.5, t.decay = 0.03, t.sustain = 0.1, t.release = 0.01;
     m.Add(t);
-    return Finish(m, 0.45);
+    return Finish(m);
 }
 
 }  // namespace
@@ -225,10 +232,12 @@ Sound Click() {
 
 std::vector<Effect> BuildEffects() {
     return {
-        {1, "blip", Blip(76)},          {2, "footstep", Footstep()},     {3, "coin", Coin()},
-        {4, "spin start", SpinStart()}, {5, "death", Death()},           {6, "reels stop", ReelStop()},
-        {12, "fanfare", Fanfare()},     {13, "extra life", ExtraLife()}, {95, "blip", Blip(83)},
-        {96, "sting", Sting()},         {98, "confirm", Confirm()},      {99, "click", Click()},
+        Leveled(1, "blip", Blip(76)),      Leveled(2, "footstep", Footstep()),
+        Leveled(3, "coin", Coin()),        Leveled(4, "spin start", SpinStart()),
+        Leveled(5, "death", Death()),      Leveled(6, "reels stop", ReelStop()),
+        Leveled(12, "fanfare", Fanfare()), Leveled(13, "extra life", ExtraLife()),
+        Leveled(95, "blip", Blip(83)),     Leveled(96, "sting", Sting()),
+        Leveled(98, "confirm", Confirm()), Leveled(99, "click", Click()),
     };
 }
 

@@ -1,10 +1,11 @@
 // sounds.h: the game's sound effects (sfx.cpp) and its music track (music.cpp), composed in
-// code. Depends on synth.h.
+// code. Depends on synth.h, levels.h.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "tools/datagen/levels.h"
 #include "tools/datagen/synth.h"
 
 namespace datagen {
@@ -15,11 +16,12 @@ struct Effect {
     Sound mix;
 };
 
-// Every effect the game loads, mono 44.1 kHz, peaks below -1 dBFS, silent at both ends.
+// Every effect the game loads, mono 44.1 kHz, at its level of levels.h, centred on zero and
+// silent at both ends.
 std::vector<Effect> BuildEffects();
 
-// The looping tune "Zavezoviv": stereo 44.1 kHz, rendered as a ring so its end runs on into
-// its start.
+// The looping tune "Zavezoviv": stereo 44.1 kHz at the music's level of levels.h, rendered as a
+// ring so its end runs on into its start.
 Sound BuildTune();
 constexpr const char* kTuneName = "Zavezoviv";
 

@@ -1,6 +1,6 @@
 // synth.cpp: oscillators, envelopes and mixing of the chip synthesizer. Depends on synth.h.
 //
-// Sections: oscillators | envelope | mixing
+// Sections: oscillators | envelope | one note | mixing
 #include "tools/datagen/synth.h"
 
 #include <algorithm>
@@ -10,6 +10,9 @@ namespace datagen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// The loud part of a sound: its 10 ms blocks within 10 dB of the loudest one.
+constexpr int kLoudBlocksPerSecond = 100;
+constexpr double kLoudRangeDb = 10.0;
 
 // ---------------------------------------------------------------- oscillators
 
@@ -70,39 +73,26 @@ double Envelope(const Tone& t, double time) {
     return level;
 }
 
-}  // namespace
+// ---------------------------------------------------------------- one note
 
-double NoteHz(double note) {
-    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
-}
+// One note's oscillator output (after its filters) and its amplitude, sample by sample.
+struct Voiced {
+    double wave, amp;
+};
 
-// ---------------------------------------------------------------- mixing
-
-Sound::Sound(int rate_, int channels_, double seconds, bool wrap_)
-    : rate(rate_),
-      channels(channels_),
-      wrap(wrap_),
-      samples(size_t(std::llround(seconds * rate_)) * channels_) {}
-
-void Sound::Add(const Tone& t) {
-    const int frames = Frames();
-    const long first = std::lround(t.start * rate);
-    const long count = long(std::ceil(t.length * rate));
-    const double gl = std::sqrt(0.5 * (1.0 - t.pan)), gr = std::sqrt(0.5 * (1.0 + t.pan));
+// `slide_count` is the length the pitch slide is spread over: the note as written, even when
+// it is cut short at a loop's seam, keeps its pitch course.
+std::vector<Voiced> Render(const Tone& t, int rate, long count, long slide_count) {
+    std::vector<Voiced> out(size_t(std::max(count, 0L)));
     double phase = 0.0, lp = 0.0, hp_in = 0.0, hp = 0.0, noise_phase = 0.0;
     NoiseSource noise;
     const double f_end = t.freq_end > 0 ? t.freq_end : t.freq;
     const double lp_k = t.lowpass > 0 ? 1.0 - std::exp(-2.0 * kPi * t.lowpass / rate) : 1.0;
     const double hp_k = t.highpass > 0 ? std::exp(-2.0 * kPi * t.highpass / rate) : 0.0;
     // The slide is exponential: one constant factor per sample.
-    const double slide = count > 0 ? std::pow(f_end / t.freq, 1.0 / double(count)) : 1.0;
+    const double slide = slide_count > 0 ? std::pow(f_end / t.freq, 1.0 / double(slide_count)) : 1.0;
     double f_slide = t.freq;
     for (long i = 0; i < count; ++i, f_slide *= slide) {
-        long at = first + i;
-        if (wrap)
-            at = ((at % frames) + frames) % frames;
-        else if (at < 0 || at >= frames)
-            continue;
         double time = double(i) / rate;
         double f = f_slide;
         // Vibrato depths are a fraction of a semitone, where 2^x is 1 + x ln 2 to within a cent.
@@ -138,7 +128,59 @@ void Sound::Add(const Tone& t) {
         double amp = t.volume * Envelope(t, time);
         if (t.tremolo_depth > 0)
             amp *= 1.0 - t.tremolo_depth * 0.5 * (1.0 + std::sin(2.0 * kPi * t.tremolo_hz * time));
-        v *= amp;
+        out[size_t(i)] = {v, amp};
+    }
+    return out;
+}
+
+}  // namespace
+
+double NoteHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
+
+// ---------------------------------------------------------------- mixing
+
+Sound::Sound(int rate_, int channels_, double seconds, bool wrap_)
+    : rate(rate_),
+      channels(channels_),
+      wrap(wrap_),
+      samples(size_t(std::llround(seconds * rate_)) * channels_) {}
+
+void Sound::Add(const Tone& t) {
+    const int frames = Frames();
+    const long first = std::lround(t.start * rate);
+    const long written = long(std::ceil(t.length * rate));
+    long count = written;
+    Tone tone = t;
+    // A note may not sound across a loop's seam: the track starts from silence when a game
+    // begins, so anything ringing there would be a step in its first sample. A note that would
+    // cross the seam ends at it, with its release; notes that start past the end still wrap.
+    if (wrap && first < frames && first + count > frames) {
+        count = frames - first;
+        tone.length = double(count) / rate;
+        tone.release = std::min(tone.release, tone.length);
+    }
+    const std::vector<Voiced> voiced = Render(tone, rate, count, written);
+    // Each note is centred under its own envelope: a narrow pulse, a sliding kick or a short
+    // burst of noise averages to something other than zero, and that offset would sit in the
+    // mix as DC (a pop at every start and stop, and lost headroom). Taking the envelope-weighted
+    // mean off keeps the note's shape and its silent ends.
+    double weighted = 0.0, weight = 0.0;
+    for (long i = 0; i < count; ++i) {
+        if (!wrap && (first + i < 0 || first + i >= frames)) continue;
+        weighted += voiced[size_t(i)].amp * voiced[size_t(i)].wave;
+        weight += voiced[size_t(i)].amp;
+    }
+    const double centre = weight > 0 ? weighted / weight : 0.0;
+    const double gl = std::sqrt(0.5 * (1.0 - t.pan)), gr = std::sqrt(0.5 * (1.0 + t.pan));
+    for (long i = 0; i < count; ++i) {
+        long at = first + i;
+        if (wrap)
+            at = ((at % frames) + frames) % frames;
+        else if (at < 0 || at >= frames)
+            continue;
+        const double v = voiced[size_t(i)].amp * (voiced[size_t(i)].wave - centre);
         if (channels == 1) {
             samples[size_t(at)] += float(v);
         } else {
@@ -148,14 +190,35 @@ void Sound::Add(const Tone& t) {
     }
 }
 
-float Sound::Peak() const {
-    float p = 0.0f;
-    for (float s : samples) p = std::max(p, std::fabs(s));
-    return p;
+double Sound::Rms() const {
+    double sum = 0.0;
+    for (float s : samples) sum += double(s) * s;
+    return samples.empty() ? 0.0 : std::sqrt(sum / double(samples.size()));
+}
+
+double Sound::LoudRms() const {
+    const size_t block = size_t(rate / kLoudBlocksPerSecond) * channels;
+    std::vector<double> power;
+    for (size_t at = 0; at + block <= samples.size(); at += block) {
+        double sum = 0.0;
+        for (size_t i = at; i < at + block; ++i) sum += double(samples[i]) * samples[i];
+        power.push_back(sum / double(block));
+    }
+    if (power.empty()) return Rms();
+    const double floor = *std::max_element(power.begin(), power.end()) * std::pow(10.0, -kLoudRangeDb / 10.0);
+    double sum = 0.0;
+    int loud = 0;
+    for (double p : power)
+        if (p >= floor) sum += p, ++loud;
+    return std::sqrt(sum / loud);
 }
 
 void Sound::Scale(float k) {
     for (float& s : samples) s *= k;
+}
+
+void Sound::ScaleToRmsDb(double target_db, double measured) {
+    if (measured > 0) Scale(float(std::pow(10.0, target_db / 20.0) / measured));
 }
 
 void Sound::FadeEnds(double in_seconds, double out_seconds) {

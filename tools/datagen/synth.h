@@ -13,7 +13,8 @@ enum class Wave { kSquare, kTriangle, kNoise, kSine };
 
 // One note: a voice that starts at `start` seconds and lasts `length` seconds, its pitch
 // sliding exponentially from `freq` to `freq_end`, shaped by attack / decay / sustain and a
-// release inside its length, so it begins and ends at silence.
+// release inside its length, so it begins and ends at silence. Mixed in centred on zero: its
+// envelope-weighted mean is taken off, so no note leaves DC in the mix.
 struct Tone {
     Wave wave = Wave::kSquare;
     double start = 0.0, length = 0.1;
@@ -32,14 +33,21 @@ struct Tone {
 struct Sound {
     int rate = 44100;
     int channels = 1;
-    bool wrap = false;  // notes running past the end continue at the start (a seamless loop)
+    // A seamless loop: notes starting past the end sound at the start, and a note that would
+    // ring across the end stops there with its release, so the loop starts from silence.
+    bool wrap = false;
     std::vector<float> samples;
 
     Sound(int rate_, int channels_, double seconds, bool wrap_ = false);
     int Frames() const { return int(samples.size()) / channels; }
     void Add(const Tone& t);
-    float Peak() const;
+    // RMS over every sample, and over the loud part only: the 10 ms blocks within 10 dB of the
+    // loudest block, so a short sound is measured by its body rather than its tail and silence.
+    double Rms() const;
+    double LoudRms() const;
     void Scale(float k);
+    // Scales so that `measured` (an RMS of this sound) becomes `target_db` dBFS.
+    void ScaleToRmsDb(double target_db, double measured);
     // Makes the first and last `seconds` ramp from and to silence.
     void FadeEnds(double in_seconds, double out_seconds);
 };
