@@ -21,6 +21,8 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -95,8 +97,15 @@ std::unique_ptr<MusicDecoder> OpenMusicFile(String path) {
 
 // Every OpenAL call of this file is made under this lock: the music stream's thread queues
 // buffers while the game plays effects, and OpenAL's error state is one for both.
-std::recursive_mutex& AlLock() {
+// A process forked while the stream's thread held the lock would find it held forever: the
+// fork waits until the lock is free and both copies start with it free.
+std::recursive_mutex* NewAlLock() {
     static std::recursive_mutex* lock = new std::recursive_mutex;  // outlives every exit handler
+    pthread_atfork([] { lock->lock(); }, [] { lock->unlock(); }, [] { lock->unlock(); });
+    return lock;
+}
+std::recursive_mutex& AlLock() {
+    static std::recursive_mutex* lock = NewAlLock();
     return *lock;
 }
 using AlGuard = std::lock_guard<std::recursive_mutex>;
@@ -174,7 +183,8 @@ class MusicStream {
         QueueNext(frames);
         suspended_ = suspended;
         if (!suspended_) alSourcePlay(source_);
-        thread_ = std::thread([this] { Run(); });
+        owner_ = getpid();
+        thread_.reset(new std::thread([this] { Run(); }));
         Remember(this);
         return true;
     }
@@ -186,14 +196,26 @@ class MusicStream {
             quit_ = true;
         }
         wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
+        if (!thread_) return;
+        if (Foreign()) {
+            thread_.release();  // only the process that started it may join it: left as it is
+        } else {
+            thread_->join();
+            thread_.reset();
+        }
     }
+
+    // In a forked copy of the process, which has none of the parent's threads (neither this
+    // stream's nor OpenAL's mixer), the stream is left alone.
+    bool Foreign() const { return thread_ && owner_ != getpid(); }
 
     // Stops the thread, then the source, and deletes the buffers. Never under the lock.
     ~MusicStream() {
+        bool foreign = Foreign();
         Halt();
         AlGuard guard(AlLock());
         Forget(this);
+        if (foreign) return;
         alSourceStop(source_);
         alSourcei(source_, AL_BUFFER, 0);  // lets go of every queued buffer
         for (ALuint name : all_) alDeleteBuffers(1, &name);
@@ -218,7 +240,7 @@ class MusicStream {
     }
     const std::string& Name() const { return name_; }
     int Buffers() const { return static_cast<int>(all_.size()); }
-    bool ThreadRunning() const { return thread_.joinable() && !quit_; }
+    bool ThreadRunning() const { return thread_ && !quit_; }
 
    private:
     // Streams with a running thread. The game leaves through exit() from wherever it is; the
@@ -239,12 +261,12 @@ class MusicStream {
         }
         auto deadline = std::chrono::steady_clock::now() + kExitWait;
         for (MusicStream* stream : Live()) {
-            if (!stream->thread_.joinable()) continue;
-            if (stream->thread_.get_id() != std::this_thread::get_id()) {
+            if (!stream->thread_ || stream->Foreign()) continue;
+            if (stream->thread_->get_id() != std::this_thread::get_id()) {
                 while (!stream->done_ && std::chrono::steady_clock::now() < deadline)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            stream->thread_.detach();
+            stream->thread_.release()->detach();
         }
     }
     static void Remember(MusicStream* stream) {
@@ -376,7 +398,8 @@ class MusicStream {
     int pieceFrames_ = 0;
     std::vector<unsigned char> piece_;                 // the piece being decoded (the thread's, or Start's)
     bool decodeEnded_ = false, decodeFailed_ = false;  // what Decode found, until Note() passes it on
-    std::thread thread_;
+    std::unique_ptr<std::thread> thread_;              // held by pointer: a forked copy must never end it
+    pid_t owner_ = 0;                                  // the process that started the thread
     std::condition_variable_any wake_;
     // ---- under the lock
     std::vector<ALuint> all_, free_;
