@@ -10,8 +10,9 @@
 // slow to draw) and every stall longer than the queue would be heard as a gap, and because
 // decoding on the main thread would add to the frame time it must keep. The thread touches no
 // collected object and no String: only its decoder, its buffers and the source, and those
-// last two under the one lock that every OpenAL call of this file is made under. It never
-// holds that lock while it decodes.
+// last two under the one lock that every OpenAL call of this file is made under (at exit, the
+// threads are stopped before the devices are closed). It never holds that lock while it
+// decodes.
 // Depends on: audio/audio_device.h, audio/sound_data.h (music decoders), host/game_host.h (the
 // host game opens and decodes files), runtime, OpenAL Soft.
 //
@@ -46,6 +47,52 @@ namespace {
 std::vector<ALuint>& DiscardedBuffers() {
     static std::vector<ALuint> list;
     return list;
+}
+
+// Devices and contexts opened and not yet closed. Whatever is left at exit is closed then:
+// OpenAL Soft otherwise complains that a device was not closed, and a capturing backend never
+// finishes its file.
+struct OpenOutput {
+    ALCdevice* device;
+    ALCcontext* context;
+    pid_t owner;  // the process that opened it; a forked copy has none of its mixing threads
+};
+std::vector<OpenOutput>& OpenOutputs() {
+    static std::vector<OpenOutput>* list = new std::vector<OpenOutput>;  // outlives every exit handler
+    return *list;
+}
+
+void CloseOutput(ALCdevice* device, ALCcontext* context) {
+    if (context) {
+        if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context);
+    }
+    if (device) alcCloseDevice(device);
+}
+
+void CloseOutputsAtExit() {
+    std::vector<OpenOutput>& list = OpenOutputs();
+    while (!list.empty()) {
+        OpenOutput out = list.back();
+        list.pop_back();
+        if (out.owner == getpid()) CloseOutput(out.device, out.context);
+    }
+}
+
+void TrackOutput(ALCdevice* device, ALCcontext* context) {
+    static bool registered = false;
+    if (!registered) registered = std::atexit(CloseOutputsAtExit) == 0;
+    OpenOutputs().push_back(OpenOutput{device, context, getpid()});
+}
+
+void ForgetOutput(ALCdevice* device) {
+    std::vector<OpenOutput>& list = OpenOutputs();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].device == device) {
+            list.erase(list.begin() + static_cast<long>(i));
+            return;
+        }
+    }
 }
 
 // Bumped whenever a device is closed: buffer names from an older device mean nothing now and
@@ -428,6 +475,7 @@ gxtkAudio::gxtkAudio() : alcDevice(nullptr), alcContext(nullptr) {
             alcContext = context;
             if (!alcMakeContextCurrent(context)) koPrint("OpenAl error: alcMakeContextCurrent failed");
         }
+        TrackOutput(device, static_cast<ALCcontext*>(alcContext));
     }
     // Positions give a direction only: a panned sound is as loud as a centred one.
     alDistanceModel(AL_NONE);
@@ -439,12 +487,23 @@ gxtkAudio::~gxtkAudio() {
     EndMusicStream();
 }
 
-// A sample stays alive while it sounds, even when the game has let go of it.
+// A sample stays alive while it sounds, even when the game has let go of it. The music channel
+// holds a sample played there until StopMusic lets go of it, whatever its source does meanwhile:
+// OpenAL stops every source behind the game's back when the output device goes away. (A streamed
+// track holds no sample at all: its buffers are its stream's.) An effect channel found silent
+// lets go of its sample here, so it never keeps a pointer the collector may free.
 void gxtkAudio::mark() {
     Object::mark();
     AlGuard guard(AlLock());
-    for (gxtkChannel& chan : channels) {
-        if (chan.state != kChannelStopped && SourceState(chan.source) != AL_STOPPED) gc_mark_q(chan.sample);
+    for (int i = 0; i < kAudioChannels; ++i) {
+        gxtkChannel& chan = channels[i];
+        if (!chan.sample) continue;
+        bool sounding = chan.state != kChannelStopped && SourceState(chan.source) != AL_STOPPED;
+        if (sounding || i == kMusicChannel) {
+            gc_mark_q(chan.sample);
+        } else {
+            chan.sample = nullptr;
+        }
     }
 }
 
@@ -755,14 +814,11 @@ void gxtkAudio::CloseDevice() {
             }
             chan = gxtkChannel{0, nullptr, 0, kChannelStopped};
         }
-        if (alcGetCurrentContext() == alcContext) alcMakeContextCurrent(nullptr);
-        alcDestroyContext(static_cast<ALCcontext*>(alcContext));
-        alcContext = nullptr;
     }
-    if (alcDevice) {
-        alcCloseDevice(static_cast<ALCdevice*>(alcDevice));
-        alcDevice = nullptr;
-    }
+    ForgetOutput(static_cast<ALCdevice*>(alcDevice));
+    CloseOutput(static_cast<ALCdevice*>(alcDevice), static_cast<ALCcontext*>(alcContext));
+    alcContext = nullptr;
+    alcDevice = nullptr;
     DiscardedBuffers().clear();
     ++deviceGeneration;
 }

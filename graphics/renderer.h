@@ -70,7 +70,9 @@ class gxtkGraphics : public Object {
         if (primType != type || primSurf != surface || vertCount + count > kMaxVertices) {
             if (vertCount) Flush();
             primType = type;
-            primSurf = surface;
+            // Through the barrier: the renderer may already have been scanned this cycle, and a
+            // surface that then loses its image would be freed under primSurf.
+            gc_assign(primSurf, surface);
         }
         gxtkVertex* v = vertices + vertCount;
         vertCount += count;

@@ -92,14 +92,19 @@ void KoGame::gc_collect() {
 // Guarded entry points
 // ---------------------------------------------------------------------------------------------
 
+// The step runs only when the outermost call returns. A call made from inside another one (the
+// key releases of a window re-created by a fullscreen switch in the middle of an update) must
+// not collect: the update still holds objects in local variables that no root reaches.
 template <class Call>
 void KoGame::Deliver(Call call) {
+    ++deliveryDepth;
     try {
         if (delegate) call(delegate);
     } catch (ThrowableObject* ex) {
         Die(ex);
     }
-    gc_collect();
+    --deliveryDepth;
+    if (deliveryDepth == 0) gc_collect();
 }
 
 void KoGame::StartGame() {

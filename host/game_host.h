@@ -101,6 +101,7 @@ class KoGame {
    private:
     template <class Call>
     void Deliver(Call call);
+    int deliveryDepth = 0;  // delegate calls under way (more than one when one calls the host)
 };
 
 // The current host game (set by the KoGame constructor); the window-system callbacks reach

@@ -20,6 +20,9 @@ const char* const ko_host_WindowTitle = "Tumbletop";
 
 namespace {
 const int kMaxVideoModes = 1024;
+// The window the game falls back to when the one it asked for cannot be had.
+const int kFallbackWidth = 640;
+const int kFallbackHeight = 480;
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -121,13 +124,34 @@ void KoGlfwGame::CloseWindow() {
     window = nullptr;
 }
 
+GLFWwindow* KoGlfwGame::CreateGlfwWindow(int width, int height, GLFWmonitor* fullscreenOn) {
+    return glfwCreateWindow(width, height, ko_host_WindowTitle, fullscreenOn, nullptr);
+}
+
+bool KoGlfwGame::Fullscreen() const {
+    return window && glfwGetWindowMonitor(window) != nullptr;
+}
+
+// The driver or the window system refused the new window. The old one is still open (it goes
+// only once its successor exists), so the game plays on in it; without one, a plain 640 x 480
+// window is the last resort. One line says what failed.
+GLFWwindow* KoGlfwGame::RecoverRefusedWindow(GLFWwindow* previous, int width, int height, bool fullscreen) {
+    GLFWwindow* kept = previous ? previous : CreateGlfwWindow(kFallbackWidth, kFallbackHeight, nullptr);
+    const char* outcome = previous ? "it keeps the window it has"
+                                   : (kept ? "it opened a 640 x 480 window instead" : "nor a 640 x 480 one");
+    char line[160];
+    snprintf(line, sizeof line, "Tumbletop could not open a %d x %d %s window; %s", width, height,
+             fullscreen ? "fullscreen" : "windowed", outcome);
+    koPrint(line);
+    return kept;
+}
+
 void KoGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
                                int stencil, bool fullscreen) {
     // No key stays logically down across a window change.
     if (window) ko_input_ReleaseHeldKeys(window, this);
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     const GLFWvidmode* desktop = monitor ? glfwGetVideoMode(monitor) : nullptr;
-    CloseWindow();
 
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
@@ -141,7 +165,19 @@ void KoGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
     // Shown only once placed, so it never appears elsewhere first.
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
 
-    window = glfwCreateWindow(width, height, ko_host_WindowTitle, fullscreen ? monitor : nullptr, nullptr);
+    GLFWwindow* previous = window;
+    GLFWwindow* opened = CreateGlfwWindow(width, height, fullscreen ? monitor : nullptr);
+    if (!opened) {
+        // The first window has nothing to fall back to; Run reports it.
+        if (!previous && !fullscreen && width == kFallbackWidth && height == kFallbackHeight) return;
+        opened = RecoverRefusedWindow(previous, width, height, fullscreen);
+        if (opened == previous) return;
+        fullscreen = false;
+        width = kFallbackWidth;
+        height = kFallbackHeight;
+    }
+    CloseWindow();
+    window = opened;
     if (!window) return;
     ++ko_graphics_seq;
     if (!fullscreen && desktop) {

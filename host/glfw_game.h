@@ -50,8 +50,14 @@ class KoGlfwGame : public KoPacedGame {
     // and leaves the decision to the application.
     static void OnWindowClose(GLFWwindow* w);
 
+    // True while the window is a fullscreen one (a refused switch leaves the old window).
+    bool Fullscreen() const;
+
    protected:
     void CloseWindow();
+    // Asks GLFW for a window (fullscreen on `fullscreenOn` when it is set); null when refused.
+    virtual GLFWwindow* CreateGlfwWindow(int width, int height, GLFWmonitor* fullscreenOn);
+    GLFWwindow* RecoverRefusedWindow(GLFWwindow* previous, int width, int height, bool fullscreen);
 
     GLFWwindow* window = nullptr;
     int swapInterval = -1;  // negative: the driver's default

@@ -6,13 +6,26 @@
 // whole white list onto the dead list in constant time; dead objects are destroyed a few at a
 // time by later allocations, one byte destroyed per byte allocated.
 //
+// Torture mode (built with TT_GC_TORTURE, meant for the sanitizer build) makes the wrong moment
+// happen every time: every collection step is a full collection that then leaves the roots
+// marked to a varying depth, so a reference stored into an already scanned object without the
+// barrier is lost at once; every few allocations (TT_GC_TORTURE_EVERY, default 64) the marking
+// is finished in the middle of whatever runs; and the memory of every dead object is poisoned
+// from the moment it is found dead, so any later use stops with a report at the place of use.
+// Before each sweep it also proves every root: a second walk from the roots must find nothing
+// the marking left white, or it names the object and its holder and stops the program.
+//
 // Sections: state | list primitives | construction hand-over | allocation and release |
-//           marking | collection step | object roots
+//           marking | torture mode | collection step | object roots
 #include "runtime/gc.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <typeinfo>
+#include <vector>
+
+#include <cxxabi.h>
 
 #include "runtime/strings.h"
 
@@ -23,6 +36,10 @@
 #else
 #define TT_POISON(p, n) ((void)(p), (void)(n))
 #define TT_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+#ifndef TT_GC_TORTURE
+#define TT_GC_TORTURE 0
 #endif
 
 // ==================== state
@@ -72,6 +89,11 @@ void fatal(const char* what) {
     std::fprintf(stderr, "collector: %s\n", what);
     std::abort();
 }
+
+// Torture mode's hooks (see below); they do nothing in an ordinary build.
+void torture_on_alloc();
+void poison_dead(gc_object* head);
+void unpoison_body(gc_object* obj);
 
 }  // namespace
 
@@ -196,7 +218,8 @@ void release_block(void* block, int s) {
         void** link = static_cast<void**>(block);
         *link = gc_free_list[s / 8];
         gc_free_list[s / 8] = block;
-        TT_POISON(static_cast<char*>(block) + sizeof(void*), s - sizeof(void*));
+        // The link too: a stale pointer reads it as the object's type, so it must trap.
+        TT_POISON(block, s);
     } else {
         std::free(block);
     }
@@ -205,6 +228,7 @@ void release_block(void* block, int s) {
 // Runs a dead object's destructor and recycles its memory.
 void destroy(gc_object* obj) {
     int s = gc_object_size(obj);
+    unpoison_body(obj);
     void* block = dynamic_cast<void*>(obj);
     gc_object* outer = destroying;
     destroying = obj;
@@ -234,6 +258,7 @@ void* take_block(int s) {
         void* block = gc_free_list[s / 8];
         TT_UNPOISON(block, s);
         gc_free_list[s / 8] = *static_cast<void**>(block);
+        TT_UNPOISON(block, s);
         return block;
     }
     ++gc_heap_mallocs;
@@ -246,6 +271,7 @@ void* take_block(int s) {
 
 void* gc_object_alloc(int size) {
     if (!gc_ready) gc_init();
+    torture_on_alloc();
     int s = (size + 7) & ~7;
     gc_new_bytes += s;
     pay_for(s);
@@ -284,7 +310,10 @@ void* gc_object::operator new(size_t size) {
 
 // ==================== marking
 
+void verify_visit(gc_object* obj);
+
 void gc_enqueue(gc_object* obj) {
+    if (TT_GC_TORTURE && gc_verifying) return verify_visit(obj);
     if (!obj || !gc_is_white(obj)) return;
     obj->flags ^= 1;
     unlink(obj);
@@ -292,6 +321,7 @@ void gc_enqueue(gc_object* obj) {
 }
 
 void gc_mark_scan(gc_object* obj) {
+    if (TT_GC_TORTURE && gc_verifying) return verify_visit(obj);
     if (!obj || !gc_is_white(obj)) return;
     obj->flags ^= 1;
     unlink(obj);
@@ -331,6 +361,7 @@ void gc_mark_all_queued() {
 
 void gc_sweep() {
     if (!list_empty(gc_new_objs)) {
+        poison_dead(gc_new_objs);
         gc_free_bytes += gc_alloced - gc_marked_bytes;
         splice_all(gc_new_objs, gc_free_objs);
     }
@@ -338,6 +369,128 @@ void gc_sweep() {
     splice_all(gc_marked_objs, gc_new_objs);
     gc_marked_bytes = 0;
     gc_markbit ^= 1;
+}
+
+// ==================== torture mode
+
+namespace {
+
+#if TT_GC_TORTURE
+enum { torture_default_every = 64, torture_depths = 10 };
+// The part of a dead object behind the collector's header: what its class adds.
+const int body_offset = static_cast<int>(sizeof(gc_object));
+int torture_every;
+int torture_allocs;
+int torture_steps;
+
+// Scans the grey objects breadth first, `levels` levels deep (each level ends with the object
+// queued last when it began).
+void scan_levels(int levels) {
+    for (int level = 0; level < levels && !list_empty(gc_queued_objs); ++level) {
+        gc_object* last = gc_queued_objs->prev;
+        bool done = false;
+        while (!done) {
+            done = gc_queued_objs->next == last;
+            scan_first_queued();
+        }
+    }
+}
+#endif
+
+// Every few allocations the marking is finished wherever the program is, so objects turn black
+// in the middle of an update, as incremental steps make them in a long run. Only marking:
+// freeing here would take objects that the running code holds in local variables, which the
+// collector may only do between events.
+void torture_on_alloc() {
+#if TT_GC_TORTURE
+    if (torture_every == 0) {
+        const char* env = std::getenv("TT_GC_TORTURE_EVERY");
+        int every = env ? std::atoi(env) : 0;
+        torture_every = every > 0 ? every : torture_default_every;
+    }
+    if (++torture_allocs < torture_every) return;
+    torture_allocs = 0;
+    gc_mark_all_queued();
+#endif
+}
+
+// Dead objects wait in gc_free_objs until allocations pay for them; in torture mode their bodies
+// are poisoned meanwhile, so a reference the collector did not see traps at its first use.
+void poison_dead(gc_object* head) {
+#if TT_GC_TORTURE
+    for (gc_object* p = head->next; p != head; p = p->next)
+        TT_POISON(reinterpret_cast<char*>(p) + body_offset, gc_object_size(p) - body_offset);
+#else
+    (void)head;
+#endif
+}
+
+void unpoison_body(gc_object* obj) {
+#if TT_GC_TORTURE
+    TT_UNPOISON(reinterpret_cast<char*>(obj) + body_offset, gc_object_size(obj) - body_offset);
+#else
+    (void)obj;
+#endif
+}
+
+}  // namespace
+
+// The proof walk: from the roots (and the locals stack) through every mark(), with the colour
+// test switched off. Anything it reaches must be marked; a white one was stored where the
+// collector had already looked, without the barrier, and the sweep would free it in use.
+bool gc_verifying;
+
+#if TT_GC_TORTURE
+namespace {
+enum { verified_bit = 4 };  // sizes are multiples of 8: bit 2 of flags is free
+std::vector<gc_object*> verify_stack;
+std::vector<gc_object*> verified;
+gc_object* verify_holder;
+
+std::string type_name(const gc_object* obj) {
+    const char* raw = typeid(*obj).name();
+    int status = 0;
+    char* nice = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    std::string name = status == 0 && nice ? nice : raw;
+    std::free(nice);
+    return name;
+}
+
+void verify_roots() {
+    gc_verifying = true;
+    verify_holder = nullptr;
+    gc_mark();
+    for (int i = 0; i < locals_top; ++i) verify_visit(locals[i]);
+    while (!verify_stack.empty()) {
+        verify_holder = verify_stack.back();
+        verify_stack.pop_back();
+        verify_holder->mark();
+    }
+    gc_verifying = false;
+    for (gc_object* obj : verified) obj->flags &= ~verified_bit;
+    verified.clear();
+}
+}  // namespace
+
+void verify_visit(gc_object* obj) {
+    if (!obj || (obj->flags & 3) == gc_static_colour || (obj->flags & verified_bit)) return;
+    if ((obj->flags & 3) == gc_markbit) {
+        std::fprintf(stderr,
+                     "collector torture: a %s reached from %s was never marked (stored without "
+                     "gc_assign after its holder was scanned); the sweep would free it in use\n",
+                     type_name(obj).c_str(), verify_holder ? type_name(verify_holder).c_str() : "a root");
+        std::abort();
+    }
+    obj->flags |= verified_bit;
+    verified.push_back(obj);
+    verify_stack.push_back(obj);
+}
+#else
+void verify_visit(gc_object*) {}
+#endif
+
+bool gc_torture_mode() {
+    return TT_GC_TORTURE != 0;
 }
 
 // ==================== collection step
@@ -360,6 +513,9 @@ void gc_collect_full() {
     // for those already marked and keeps a global that was set without the barrier alive.
     gc_mark();
     gc_mark_all_queued();
+#if TT_GC_TORTURE
+    verify_roots();
+#endif
     gc_sweep();
     gc_mark();
     gc_new_bytes = 0;
@@ -368,6 +524,13 @@ void gc_collect_full() {
 void gc_collect() {
     if (!gc_ready) gc_init();
     locals_top = 0;
+#if TT_GC_TORTURE
+    // Every step collects in full, then scans the roots to a depth that changes step by step:
+    // whatever is black when the next event stores into it must be stored through the barrier.
+    gc_collect_full();
+    scan_levels(torture_steps++ % torture_depths);
+    return;
+#endif
     long long pressure = static_cast<long long>(gc_ext_alloced.load()) + gc_new_bytes;
     if (pressure <= gc_full_threshold) {
         long long older = static_cast<long long>(gc_alloced) - gc_new_bytes;

@@ -101,7 +101,14 @@ void* gc_object_alloc(int size);
 void gc_object_free(gc_object* obj);
 
 // Colour test and the three marking primitives, on the object itself.
+// True while torture mode walks the heap a second time to prove that marking found every object
+// the roots reach; every marking call then reaches the collector, whatever the colour. Always
+// false in an ordinary build.
+extern bool gc_verifying;
 inline bool gc_is_white(const gc_object* obj) {
+#if TT_GC_TORTURE
+    if (gc_verifying) return true;
+#endif
     return (obj->flags & 3) == gc_markbit;
 }
 void gc_enqueue(gc_object* obj);    // white -> grey (tail of gc_queued_objs)
@@ -126,6 +133,10 @@ void gc_ext_malloced(int bytes);
 void gc_collect();
 // A full collection now, whatever was allocated (tests, shutdown checks).
 void gc_collect_full();
+
+// True in a torture build (TT_GC_TORTURE): every step collects in full and dead objects' memory
+// is poisoned. Tests of the collector's own pacing skip themselves there.
+bool gc_torture_mode();
 
 // The locals stack: references held only in local variables that must survive a collection.
 void gc_push_local(gc_object* obj);

@@ -5,6 +5,8 @@
 # from the game's data and records, and keeps the grown corpora between runs.
 #   tools/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]      (default 180 s; all five targets)
 # Targets: string_load wav ogg png record. Findings land in build-fuzz/fuzz-findings/TARGET/.
+# TT_FUZZ_BUILD names another build folder and TT_FUZZ_CMAKE_ARGS adds configure options, e.g.
+#   TT_FUZZ_BUILD=build-fuzz-torture TT_FUZZ_CMAKE_ARGS=-DTT_GC_TORTURE=ON tools/fuzz.sh 600
 # Depends on: bash, CMake, clang with libFuzzer, the fuzz/ targets and their seed maker.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,9 +16,10 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(string_load wav ogg png record)
 
-build=$(pwd)/build-fuzz
+build=$(pwd)/${TT_FUZZ_BUILD:-build-fuzz}
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$build" -DTT_FUZZ=ON >/dev/null
+  # shellcheck disable=SC2086  # the extra options are meant to split into words
+  CC=clang CXX=clang++ cmake -S . -B "$build" -DTT_FUZZ=ON ${TT_FUZZ_CMAKE_ARGS:-} >/dev/null
 fi
 cmake --build "$build" --target tt_fuzzers -j2 >/dev/null
 "$build/fuzz/tt_fuzz_seeds" "$build/fuzz-seeds" "$build/data" >/dev/null

@@ -309,6 +309,8 @@ int c_MyApp::p_FullscreenFlip() {
     int width = full ? desktop.width : 640, height = full ? desktop.height : 480;
     if (glfw) {
         glfw->SetGlfwWindow(width, height, desktop.red, desktop.green, desktop.blue, 0, 0, 0, full);
+        // A refused switch leaves the old window: the entry must name the switch still open.
+        m_Fullscreen = glfw->Fullscreen() ? 1 : 0;
     } else if (ko_app__game) {
         ko_app__game->SetDeviceWindow(width, height, full ? 1 : 0);
     }

@@ -3,6 +3,7 @@
 // changes, looping, taking a stopped channel's source, lazy buffer deletion, music on the last
 // channel, the samples the device keeps alive, and the audio module's calls.
 // Depends on: audio/audio_device.h, audio/audio.h, tests/audio support, runtime, gtest.
+#include <AL/al.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -70,6 +71,14 @@ class FlakyFileHost : public SoundFileHost {
 };
 
 FlakyFileHost* host;
+
+// Still a live object: on one of the collector's lists of the living (only pointers compared).
+bool Alive(gc_object* obj) {
+    for (gc_object* head : {gc_new_objs, gc_queued_objs, gc_marked_objs})
+        for (gc_object* p = head->next; p != head; p = p->next)
+            if (p == obj) return true;
+    return false;
+}
 std::string shortWav, longWav, musicOgg;
 
 class Channels : public ::testing::Test {
@@ -273,6 +282,60 @@ TEST_F(Channels, DamagedMusicIsRefusedWithOneLine) {
         EXPECT_FALSE(audio->MusicThreadRunning());
     }
     unlink(bad.c_str());
+}
+
+// The output device going away (a headset unplugged, a buffer upload failing) stops every source
+// behind the game's back. The music channel streams its track through buffers of its own stream
+// (no collected sample), so collections can free nothing it uses, and every music call the game
+// makes afterwards finds the stream whole. A sample the game itself played there is kept
+// alive by the channel all the same.
+TEST_F(Channels, MusicTrackOutlivesSourcesStoppedBehindTheGamesBack) {
+    std::string other = TempPath("other.ogg");
+    WriteOggFile(other, std::vector<float>(2 * 11025, 0.1f), 2, 22050);
+    shortSample = longSample = nullptr;
+    auto loseDevice = [&] {
+        for (const gxtkChannel& chan : audio->channels)
+            if (chan.source) alSourceStop(chan.source);
+        gc_collect_full();
+        gc_collect_full();
+        for (int i = 0; i < 2000; ++i) new Object;  // allocations destroy whatever died
+        gxtkSample* track = audio->channels[kMusicChannel].sample;
+        if (track) {
+            EXPECT_TRUE(Alive(track)) << "the music channel's track was freed";
+        }
+        return track;
+    };
+    struct Step {
+        const char* name;
+        void (*call)(gxtkAudio*, const std::string&);
+    } steps[] = {
+        {"stop", [](gxtkAudio* a, const std::string&) { a->StopMusic(); }},
+        {"play another",
+         [](gxtkAudio* a, const std::string& f) { EXPECT_EQ(a->PlayMusic(f.c_str(), 1), 0); }},
+        {"pause", [](gxtkAudio* a, const std::string&) { a->PauseMusic(); }},
+        {"resume", [](gxtkAudio* a, const std::string&) { a->ResumeMusic(); }},
+        {"suspend", [](gxtkAudio* a, const std::string&) { a->Suspend(); }},
+        {"resume the game", [](gxtkAudio* a, const std::string&) { a->Resume(); }},
+        {"state", [](gxtkAudio* a, const std::string&) { a->MusicState(); }},
+        {"play again", [](gxtkAudio* a, const std::string& f) { EXPECT_EQ(a->PlayMusic(f.c_str(), 0), 0); }},
+    };
+    ASSERT_EQ(audio->PlayMusic(musicOgg.c_str(), 1), 0);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        gxtkSample* track = loseDevice();
+        if (HasFailure()) return;  // the call below would run into freed memory
+        step.call(audio, other);
+        EXPECT_LE(audio->MusicBuffers(), 4);
+        if (track && audio->channels[kMusicChannel].sample != track) {
+            EXPECT_EQ(track->buffer, 0u) << "a replaced track hands its buffer back";
+        }
+    }
+    audio->StopMusic();
+    EXPECT_EQ(audio->channels[kMusicChannel].sample, nullptr);
+    unlink(other.c_str());
+    // Leave no dead objects behind for the next test to pay for.
+    gc_collect_full();
+    while (gc_free_objs->next != gc_free_objs) gc_object::operator delete(gc_object_alloc(64));
 }
 
 TEST_F(Channels, SoundingSamplesSurviveCollectionAndSilentOnesGo) {

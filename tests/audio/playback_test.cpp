@@ -3,11 +3,15 @@
 // sounds are short; the checks are on the captured sound, not on how long the calls took.
 // Depends on: audio/audio_device.h, audio/audio.h, tests/audio support, runtime, gtest.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "audio/audio.h"
@@ -331,6 +335,70 @@ TEST_F(Playback, VolumeSetBeforePlayingApplies) {
     }
     EXPECT_GT(level[0], 2000);
     EXPECT_NEAR(level[1] / level[0], 0.25, 0.02);
+}
+
+// The game leaves through exit() from wherever it is (F3, the close button, the menu's back). The
+// child half of the test below: it plays a tone and exits with the device still open.
+TEST(PlaybackExit, ChildPlaysAndExits) {
+    const char* capture = std::getenv("TT_EXIT_CAPTURE");
+    if (!capture) GTEST_SKIP() << "runs only as the child of ExitClosesTheDeviceAndFinishesTheCapture";
+    UseOpenAlConfig(WaveBackendConfig(capture));
+    new SoundFileHost;
+    gxtkAudio* audio = new gxtkAudio;
+    ko_audio_SetAudioDevice(audio);
+    std::string path = ToneFile("exit.wav", 0.2);
+    audio->PlaySample(audio->LoadSample(path.c_str()), 0, 0);
+    unlink(path.c_str());
+    // Music streams as the game leaves, its thread refilling the queue (the game quits with F3
+    // in the middle of play).
+    std::string tune = MusicFile("exit.ogg", 3.0);
+    if (audio->PlayMusic(tune.c_str(), 1) != 0) std::exit(5);
+    Sleep(0.3);
+    unlink(tune.c_str());
+    std::exit(0);
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+uint32_t Le32(const std::string& b, size_t at) {
+    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
+           static_cast<uint8_t>(b[at + 2]) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+}
+
+// At exit the device and its context are closed: OpenAL Soft has nothing to complain about, and
+// the capture's RIFF and data sizes are filled in.
+TEST(PlaybackExit, ExitClosesTheDeviceAndFinishesTheCapture) {
+    std::string capture = TempPath("exit_capture.wav"), errors = TempPath("exit_errors.txt");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("TT_EXIT_CAPTURE", capture.c_str(), 1);
+        if (!freopen(errors.c_str(), "w", stderr)) _exit(126);
+        execl("/proc/self/exe", "playback_test", "--gtest_filter=PlaybackExit.ChildPlaysAndExits",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWhole(errors);
+    EXPECT_EQ(ReadWhole(errors).find("not closed"), std::string::npos) << ReadWhole(errors);
+    std::string wav = ReadWhole(capture);
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(Le32(wav, 4), wav.size() - 8) << "RIFF size";
+    size_t data = wav.find("data");
+    ASSERT_NE(data, std::string::npos);
+    EXPECT_EQ(Le32(wav, data + 4), wav.size() - data - 8) << "data size";
+    Capture c;
+    ASSERT_TRUE(ReadCapture(capture, &c));
+    EXPECT_GT(Peak(c.left), 2000) << "the tone was heard before the exit";
+    unlink(capture.c_str());
+    unlink(errors.c_str());
 }
 
 }  // namespace

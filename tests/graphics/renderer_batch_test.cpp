@@ -101,6 +101,32 @@ TEST_F(RendererBatch, DrawRectAfterDrawSurfaceFlushesTheTexturedBatchFirst) {
     EXPECT_EQ(dev->vertCount, 4);
 }
 
+bool IsDead(gc_object* obj) {
+    for (gc_object* p = gc_free_objs->next; p != gc_free_objs; p = p->next)
+        if (p == obj) return true;
+    return false;
+}
+
+// The renderer keeps the surface it drew last and marks it. A surface first stored there after
+// the renderer was scanned in the current cycle must still be found by that cycle; otherwise it
+// is freed while the renderer points at it, and the renderer's next scan reads freed memory.
+TEST_F(RendererBatch, LastSurfaceStoredAfterTheRendererWasScannedSurvives) {
+    gc_collect_full();     // a new cycle: the renderer, a root, waits to be scanned...
+    gc_mark_all_queued();  // ...and is scanned now, before the frame
+    std::vector<uint8_t> px(4 * 4 * 4, 255);
+    gxtkSurface* late = gfxtest::LoadFixture(dev, "late.png", 4, 4, 4, px);
+    ASSERT_NE(late, nullptr);
+    gfxtest::BeginFrame(dev);
+    dev->DrawSurface(late, 0, 0);
+    gfxtest::EndFrame(dev);
+    // Only the renderer holds the surface now (as when its image was dropped after the frame).
+    gc_collect_full();
+    EXPECT_FALSE(IsDead(late)) << "the surface drawn last was freed under the renderer";
+    gc_collect_full();
+    EXPECT_EQ(dev->primSurf, late);
+    EXPECT_FALSE(IsDead(late));
+}
+
 TEST_F(RendererBatch, FlushesOnlyWhenTheNextPrimitiveWouldOverflow) {
     // Fill with points to a given count, then add one primitive of the given size.
     struct Case {

@@ -153,4 +153,21 @@ TEST(GuardedEntryPoints, DeliverOnlyWhenTheGuardAllows) {
     }
 }
 
+// A call the game makes into the host from inside an update (a window re-created by a fullscreen
+// switch sends the held keys' releases) reaches the delegate at once, but its collection step
+// waits for the update to return: the update still holds objects in local variables.
+TEST(GuardedEntryPoints, NestedCallRunsNoStepOfItsOwn) {
+    std::vector<std::string> log;
+    LoggingGame game(&log);
+    LoggingDelegate* delegate = new LoggingDelegate(&log);
+    game.SetDelegate(delegate);
+    game.StartGame();
+    delegate->onUpdate = [&] { game.KeyEvent(c_KoGameEvent::KeyUp, 65); };
+    delegate->onRender = [&] { game.DiscardGraphics(); };
+    log.clear();
+    game.UpdateGame();
+    game.RenderGame();
+    EXPECT_EQ(Words(log, true), "update key2:65 gc render discard gc");
+}
+
 }  // namespace

@@ -235,4 +235,70 @@ TEST_F(DesktopHost, HeldKeyIsReleasedBeforeANewWindow) {
     Xdotool("keyup a");
 }
 
+// A desktop host whose window system refuses the windows the test names (a fullscreen mode the
+// driver turns down, a driver that fails).
+class RefusingHost : public KoGlfwGame {
+   public:
+    ~RefusingHost() override { CloseWindow(); }
+    bool refuseFullscreen = false;
+    bool refuseAll = false;
+
+   protected:
+    GLFWwindow* CreateGlfwWindow(int width, int height, GLFWmonitor* fullscreenOn) override {
+        if (refuseAll || (refuseFullscreen && fullscreenOn)) return nullptr;
+        return KoGlfwGame::CreateGlfwWindow(width, height, fullscreenOn);
+    }
+};
+
+// A refused window never leaves the game without one: the open window stays (same window, same
+// context, same size), else a 640 x 480 window opens; one line says what failed.
+TEST_F(DesktopHost, RefusedWindowKeepsTheGameInAWindow) {
+    RefusingHost host;
+    host.SetDelegate(new LoggingDelegate(&log));
+    host.StartGame();
+    host.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    GLFWwindow* first = host.Window();
+    ASSERT_NE(first, nullptr);
+    int seq = ko_graphics_seq;
+
+    host.refuseFullscreen = true;
+    testing::internal::CaptureStdout();
+    host.SetDeviceWindow(1024, 768, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Tumbletop could not open a 1024 x 768 fullscreen window; it keeps the window it has\n");
+    EXPECT_EQ(host.Window(), first);
+    EXPECT_FALSE(host.Fullscreen());
+    EXPECT_EQ(ko_graphics_seq, seq) << "the context is the old one";
+    EXPECT_EQ(host.GetDeviceWidth(), 640);
+    EXPECT_EQ(glfwGetCurrentContext(), first);
+
+    // Nothing at all: still the old window.
+    host.refuseAll = true;
+    testing::internal::CaptureStdout();
+    host.SetDeviceWindow(800, 600, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Tumbletop could not open a 800 x 600 windowed window; it keeps the window it has\n");
+    EXPECT_EQ(host.Window(), first);
+
+    // Allowed again, the switch works as before.
+    host.refuseAll = host.refuseFullscreen = false;
+    host.SetDeviceWindow(1024, 768, 1);
+    EXPECT_TRUE(host.Fullscreen());
+    EXPECT_EQ(ko_graphics_seq, seq + 1);
+}
+
+TEST_F(DesktopHost, RefusedFirstFullscreenWindowFallsBackTo640By480) {
+    RefusingHost host;
+    host.refuseFullscreen = true;
+    testing::internal::CaptureStdout();
+    host.SetGlfwWindow(1024, 768, 8, 8, 8, 0, 0, 0, true);
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "Tumbletop could not open a 1024 x 768 fullscreen window; it opened a 640 x 480 window instead\n");
+    ASSERT_NE(host.Window(), nullptr);
+    EXPECT_FALSE(host.Fullscreen());
+    EXPECT_EQ(host.GetDeviceWidth(), 640);
+    EXPECT_EQ(host.GetDeviceHeight(), 480);
+}
+
 }  // namespace

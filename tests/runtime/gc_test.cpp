@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 
 #include "runtime/gc.h"
@@ -162,6 +163,7 @@ TEST(GcFreeLists, DeadObjectBlockFeedsTheNextAllocation) {
 }
 
 TEST(GcStep, OutsideMemoryForcesAFullCollection) {
+    if (gc_torture_mode()) GTEST_SKIP() << "torture mode: every step is a full collection";
     FreshHeap();
     new Counted;
     int markbit = gc_markbit;
@@ -187,6 +189,7 @@ void MarkChain() {
 // Marking per step follows allocation: a step after no allocation marks nothing; the old
 // heap is marked in proportion to new bytes, and the new bytes on top.
 TEST(GcStep, MarkingBudgetFollowsAllocation) {
+    if (gc_torture_mode()) GTEST_SKIP() << "torture mode: every step is a full collection";
     FreshHeap();
     gc_add_roots(MarkChain);
     for (int i = 0; i < 20000; ++i) {
@@ -210,6 +213,35 @@ TEST(GcStep, MarkingBudgetFollowsAllocation) {
     gc_collect();
     EXPECT_EQ(gc_marked_bytes, marked);
     gc_assign(g_chain, static_cast<Link*>(nullptr));
+}
+
+// What torture mode is for: a reference stored without the barrier into an object the collector
+// has already scanned is caught at the next collection, naming the object and its holder, and
+// memory of a dead object traps at its first use.
+TEST(GcTorture, StoreWithoutBarrierAndUseOfTheDeadStopTheProgram) {
+    if (!gc_torture_mode()) GTEST_SKIP() << "only a torture build checks this";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            FreshHeap();
+            gc_assign(g_holder, new Holder);
+            gc_collect_full();
+            gc_mark_all_queued();            // the holder is scanned...
+            g_holder->m_item = new Counted;  // ...and then written behind the collector's back
+            gc_collect_full();
+        },
+        "a .*Counted reached from .*Holder was never marked");
+    EXPECT_DEATH(
+        {
+            FreshHeap();
+            struct Big : Object {
+                int m_value[8] = {};
+            };
+            Big* dead = new Big;
+            gc_collect_full();  // found dead, waiting to be destroyed
+            std::printf("%d\n", dead->m_value[3]);
+        },
+        "use-after-poison");
 }
 
 TEST(GcStatics, EmptyArraysNeverMoveOrCount) {
