@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,10 +146,12 @@ std::unique_ptr<MusicDecoder> OpenMusicFile(String path) {
 // Every OpenAL call of this file is made under this lock: the music stream's thread queues
 // buffers while the game plays effects, and OpenAL's error state is one for both.
 // A process forked while the stream's thread held the lock would find it held forever: the
-// fork waits until the lock is free and both copies start with it free.
+// fork waits until the lock is free, the parent then lets go of it, and the child starts with
+// a new one (it cannot let go of the old: the lock knows its holder by a thread id that the
+// child's only thread no longer has).
 std::recursive_mutex* NewAlLock() {
     static std::recursive_mutex* lock = new std::recursive_mutex;  // outlives every exit handler
-    pthread_atfork([] { lock->lock(); }, [] { lock->unlock(); }, [] { lock->unlock(); });
+    pthread_atfork([] { lock->lock(); }, [] { lock->unlock(); }, [] { new (lock) std::recursive_mutex; });
     return lock;
 }
 std::recursive_mutex& AlLock() {

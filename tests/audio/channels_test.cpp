@@ -5,11 +5,13 @@
 // Depends on: audio/audio_device.h, audio/audio.h, tests/audio support, runtime, gtest.
 #include <AL/al.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -249,6 +251,28 @@ TEST_F(Channels, StreamFailingWhilePlayingStopsTheMusicAndSaysSoOnce) {
         audio->StopMusic();
     }
     unlink(good.c_str());
+}
+
+// A copy of the process forked while music streams (as a death test forks a game) can still
+// reach the device: the lock its stream's thread shares with the game is free in the copy.
+TEST_F(Channels, ForkedCopyCanStillUseTheDevice) {
+    ASSERT_EQ(audio->PlayMusic(musicOgg.c_str(), 1), 0);
+    for (int round = 0; round < 5; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) _exit(audio->MusicBuffers() > 0 ? 0 : 3);  // OpenAL's own threads are not here
+        int status = -1;
+        for (int i = 0; i < 300 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!WIFEXITED(status)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "round " << round << " status " << status;
+    }
+    EXPECT_EQ(audio->MusicState(), kChannelPlaying) << "the parent's music plays on";
+    audio->StopMusic();
 }
 
 // Damaged or cut-off music is refused before it starts, with one line, and the channel stays
