@@ -1,22 +1,44 @@
 // The audio device on OpenAL Soft: channel bookkeeping, lazily created sources, playing and
-// pausing, Suspend/Resume, music on the last channel and the deferred deletion of buffers.
-// When no device or context can be had the game runs on silently: every OpenAL call below is
-// then a harmless no-op and every query reads "stopped".
-// Depends on: audio/audio_device.h, host/game_host.h (the host game decodes files), runtime,
-// OpenAL Soft.
+// pausing, Suspend/Resume, music streamed on the last channel and the deferred deletion of
+// buffers. When no device or context can be had the game runs on silently: every OpenAL call
+// below is then a harmless no-op and every query reads "stopped".
 //
-// Sections: helpers, samples, construction and marking, loading, channels, music, teardown.
+// Music streams from its file: a few buffers of a quarter second each stay queued on the music
+// channel's source, and a thread of the stream's own decodes the next piece into each buffer
+// the source has finished. A thread rather than the main loop, because the main loop stalls
+// (a loader stage, a window re-created for fullscreen, a saved record, a frame the machine is
+// slow to draw) and every stall longer than the queue would be heard as a gap, and because
+// decoding on the main thread would add to the frame time it must keep. The thread touches no
+// collected object and no String: only its decoder, its buffers and the source, and those
+// last two under the one lock that every OpenAL call of this file is made under (at exit, the
+// threads are stopped before the devices are closed). It never holds that lock while it
+// decodes.
+// Depends on: audio/audio_device.h, audio/sound_data.h (music decoders), host/game_host.h (the
+// host game opens and decodes files), runtime, OpenAL Soft.
+//
+// Sections: helpers, samples, the music stream, construction and marking, loading, channels,
+// music, teardown.
 #include "audio/audio_device.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
-
+#include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "audio/sound_data.h"
 #include "host/game_host.h"
 
 // ============================================================================ helpers
@@ -116,6 +138,28 @@ unsigned char* AskHostForAudioData(String path, int* length, int* channels, int*
     return ko_host_game->LoadAudioData(path, length, channels, format, hertz);
 }
 
+std::unique_ptr<MusicDecoder> OpenMusicFile(String path) {
+    if (!ko_host_game) return nullptr;
+    return OpenMusicDecoder(ko_host_game->OpenFile(path, "rb"), path);
+}
+
+// Every OpenAL call of this file is made under this lock: the music stream's thread queues
+// buffers while the game plays effects, and OpenAL's error state is one for both.
+// A process forked while the stream's thread held the lock would find it held forever: the
+// fork waits until the lock is free, the parent then lets go of it, and the child starts with
+// a new one (it cannot let go of the old: the lock knows its holder by a thread id that the
+// child's only thread no longer has).
+std::recursive_mutex* NewAlLock() {
+    static std::recursive_mutex* lock = new std::recursive_mutex;  // outlives every exit handler
+    pthread_atfork([] { lock->lock(); }, [] { lock->unlock(); }, [] { new (lock) std::recursive_mutex; });
+    return lock;
+}
+std::recursive_mutex& AlLock() {
+    static std::recursive_mutex* lock = NewAlLock();
+    return *lock;
+}
+using AlGuard = std::lock_guard<std::recursive_mutex>;
+
 }  // namespace
 
 // ============================================================================ samples
@@ -141,10 +185,285 @@ int gxtkSample::Discard() {
     return 0;
 }
 
+// ============================================================================ the music stream
+namespace {
+
+constexpr int kMusicBuffers = 4;
+constexpr int kPiecesPerSecond = 4;  // a quarter second per buffer
+// How often the thread looks for finished buffers when nothing wakes it: a small fraction of
+// one buffer's length.
+constexpr auto kStreamPoll = std::chrono::milliseconds(40);
+// How long the process's exit waits for a stream's thread to see that it must stop.
+constexpr auto kExitWait = std::chrono::milliseconds(500);
+
+}  // namespace
+
+// One track streaming on the music channel's source. Made, started and ended by the device on
+// the main thread; in between, only its thread reads the decoder. Every field below the lock
+// line is read and written under AlLock().
+class MusicStream {
+   public:
+    MusicStream(ALCdevice* device, ALuint source, std::unique_ptr<MusicDecoder> decoder, bool loop,
+                std::string name)
+        : name_(std::move(name)),
+          device_(device),
+          source_(source),
+          decoder_(std::move(decoder)),
+          loop_(loop) {
+        format_ = AlFormatFor(decoder_->format, decoder_->channels);
+        pieceFrames_ = std::max(1, decoder_->hertz / kPiecesPerSecond);
+        piece_.resize(static_cast<size_t>(pieceFrames_) * decoder_->channels * decoder_->format);
+    }
+
+    // Decodes and queues the first piece and starts the source, then the thread that keeps the
+    // queue full; false when the track fails before its first sound. Called under the lock.
+    bool Start(bool suspended) {
+        ALuint names[kMusicBuffers] = {};
+        alGenBuffers(kMusicBuffers, names);
+        for (ALuint name : names) {
+            if (name) all_.push_back(name);
+        }
+        free_ = all_;
+        if (free_.empty()) return false;
+        alSourceStop(source_);
+        alSourcei(source_, AL_BUFFER, 0);
+        alSourcei(source_, AL_LOOPING, AL_FALSE);  // the stream loops, not the source
+        int frames = Decode();
+        if (frames <= 0) return false;
+        QueueNext(frames);
+        suspended_ = suspended;
+        if (!suspended_) alSourcePlay(source_);
+        owner_ = getpid();
+        thread_.reset(new std::thread([this] { Run(); }));
+        Remember(this);
+        return true;
+    }
+
+    // Ends the thread; never under the lock, which the thread needs to finish.
+    void Halt() {
+        {
+            AlGuard guard(AlLock());  // so that a thread about to sleep cannot miss the news
+            quit_ = true;
+        }
+        wake_.notify_all();
+        if (!thread_) return;
+        if (Foreign()) {
+            thread_.release();  // only the process that started it may join it: left as it is
+        } else {
+            thread_->join();
+            thread_.reset();
+        }
+    }
+
+    // In a forked copy of the process, which has none of the parent's threads (neither this
+    // stream's nor OpenAL's mixer), the stream is left alone.
+    bool Foreign() const { return thread_ && owner_ != getpid(); }
+
+    // Stops the thread, then the source, and deletes the buffers. Never under the lock.
+    ~MusicStream() {
+        bool foreign = Foreign();
+        Halt();
+        AlGuard guard(AlLock());
+        Forget(this);
+        if (foreign) return;
+        alSourceStop(source_);
+        alSourcei(source_, AL_BUFFER, 0);  // lets go of every queued buffer
+        for (ALuint name : all_) alDeleteBuffers(1, &name);
+    }
+
+    // Under the lock.
+    void SetPlaying(bool playing) {
+        playing_ = playing;
+        wake_.notify_all();
+    }
+    void SetSuspended(bool suspended) {
+        suspended_ = suspended;
+        wake_.notify_all();
+    }
+    // Played to its end (a track that does not loop) or failed, and silent now.
+    bool Finished() const { return ended_ && Queued() == 0; }
+    // The failure is told once, by the main thread: true the first time it is asked after it.
+    bool TakeFailure() {
+        if (!failed_ || told_) return false;
+        told_ = true;
+        return true;
+    }
+    const std::string& Name() const { return name_; }
+    int Buffers() const { return static_cast<int>(all_.size()); }
+    bool ThreadRunning() const { return thread_ && !quit_; }
+
+   private:
+    // Streams with a running thread. The game leaves through exit() from wherever it is; the
+    // threads are ended first, before OpenAL and the rest of the process are torn down under
+    // them.
+    static std::vector<MusicStream*>& Live() {
+        static std::vector<MusicStream*>* live = new std::vector<MusicStream*>;  // outlives exit handlers
+        return *live;
+    }
+    // At exit the lock may be held where the game stopped (a fault signal ends the process
+    // from wherever it struck), so the threads are told without it and waited for a moment:
+    // once quit_ is seen a thread makes no more OpenAL calls. One that does not finish in time
+    // (or the thread calling exit itself) is left to the end of the process.
+    static void HaltAllAtExit() {
+        for (MusicStream* stream : Live()) {
+            stream->quit_ = true;
+            stream->wake_.notify_all();
+        }
+        auto deadline = std::chrono::steady_clock::now() + kExitWait;
+        for (MusicStream* stream : Live()) {
+            if (!stream->thread_ || stream->Foreign()) continue;
+            if (stream->thread_->get_id() != std::this_thread::get_id()) {
+                while (!stream->done_ && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            stream->thread_.release()->detach();
+        }
+    }
+    static void Remember(MusicStream* stream) {
+        static bool registered = false;
+        if (!registered) registered = std::atexit(HaltAllAtExit) == 0;
+        Live().push_back(stream);
+    }
+    static void Forget(MusicStream* stream) {
+        std::vector<MusicStream*>& live = Live();
+        for (size_t i = 0; i < live.size(); ++i) {
+            if (live[i] == stream) {
+                live.erase(live.begin() + static_cast<long>(i));
+                return;
+            }
+        }
+    }
+
+    // The thread: gives back the buffers the source has finished, fills each with the next
+    // piece (decoding with the lock released) and queues it, restarts the source if it ran
+    // dry, and sleeps until the next look.
+    void Run() {
+        std::unique_lock<std::recursive_mutex> lock(AlLock());
+        while (!quit_) {
+            Reclaim();
+            if (!free_.empty() && !ended_) {
+                lock.unlock();
+                int frames = Decode();  // the decoder is this thread's alone
+                lock.lock();
+                if (quit_) break;
+                if (frames > 0) QueueNext(frames);
+                continue;
+            }
+            KeepPlaying();
+            wake_.wait_for(lock, kStreamPoll);
+        }
+        done_ = true;
+    }
+
+    // The next piece into piece_; a looping track runs on into its start within one piece, so
+    // the loop point falls inside a buffer like any other sample. Sets ended_ and failed_ (read
+    // under the lock only after this returns). Returns the frames decoded.
+    int Decode() {
+        const int frameBytes = decoder_->channels * decoder_->format;
+        int frames = 0;
+        bool sinceRewind = true;  // a rewound track that gives nothing is empty: no endless loop
+        while (frames < pieceFrames_) {
+            int got = decoder_->Read(piece_.data() + static_cast<size_t>(frames) * frameBytes,
+                                     pieceFrames_ - frames);
+            if (got > 0) {
+                frames += got;
+                sinceRewind = true;
+            } else if (got == 0 && loop_ && sinceRewind && decoder_->Rewind()) {
+                sinceRewind = false;
+            } else {
+                decodeFailed_ = got < 0 || (got == 0 && loop_ && sinceRewind);
+                decodeEnded_ = true;
+                break;
+            }
+        }
+        return frames;
+    }
+
+    // Under the lock: queues piece_ in a free buffer and passes on what Decode found.
+    void QueueNext(int frames) {
+        ALuint buffer = free_.back();
+        free_.pop_back();
+        alBufferData(
+            buffer, format_, piece_.data(),
+            static_cast<ALsizei>(static_cast<size_t>(frames) * decoder_->channels * decoder_->format),
+            decoder_->hertz);
+        alSourceQueueBuffers(source_, 1, &buffer);
+        Note();
+    }
+
+    void Note() {
+        if (decodeEnded_) ended_ = true;
+        if (decodeFailed_) failed_ = true;
+    }
+
+    // Under the lock: finished buffers come off the queue and are free again.
+    void Reclaim() {
+        Note();
+        ALint done = 0;
+        alGetSourcei(source_, AL_BUFFERS_PROCESSED, &done);
+        for (ALint i = 0; i < done; ++i) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(source_, 1, &buffer);
+            if (buffer) free_.push_back(buffer);
+        }
+    }
+
+    ALint Queued() const {
+        ALint queued = 0;
+        alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
+        return queued;
+    }
+
+    // Under the lock: a source that ran dry while the track should sound starts again once
+    // there is something queued. Only a stopped source is started, and only after its
+    // finished buffers are off the queue (a stopped source finishes no more), since starting
+    // it plays its whole queue again. An output device that went away stops the track instead.
+    void KeepPlaying() {
+        if (!playing_ || suspended_) return;
+        ALint state = AL_STOPPED;
+        alGetSourcei(source_, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING || state == AL_PAUSED) return;
+        Reclaim();
+        if (Queued() == 0) return;
+        if (!Connected()) {
+            ended_ = true;
+            return;
+        }
+        alSourcePlay(source_);
+    }
+
+    bool Connected() const {
+        if (!device_ || !alcIsExtensionPresent(device_, "ALC_EXT_disconnect")) return true;
+        ALCint connected = ALC_TRUE;
+        alcGetIntegerv(device_, alcGetEnumValue(device_, "ALC_CONNECTED"), 1, &connected);
+        return connected != ALC_FALSE;
+    }
+
+    const std::string name_;  // the track's path, for the one line about a failure
+    ALCdevice* const device_;
+    const ALuint source_;
+    std::unique_ptr<MusicDecoder> decoder_;
+    const bool loop_;
+    ALenum format_ = 0;
+    int pieceFrames_ = 0;
+    std::vector<unsigned char> piece_;                 // the piece being decoded (the thread's, or Start's)
+    bool decodeEnded_ = false, decodeFailed_ = false;  // what Decode found, until Note() passes it on
+    std::unique_ptr<std::thread> thread_;              // held by pointer: a forked copy must never end it
+    pid_t owner_ = 0;                                  // the process that started the thread
+    std::condition_variable_any wake_;
+    // ---- under the lock
+    std::vector<ALuint> all_, free_;
+    bool playing_ = true, suspended_ = false;
+    // ---- also read and written without the lock (the thread's end)
+    std::atomic<bool> quit_{false}, done_{false};
+    bool ended_ = false, failed_ = false, told_ = false;
+};
+
 // ============================================================================ construction and marking
 gxtkAudio* gxtkAudio::audio = nullptr;
 
 gxtkAudio::gxtkAudio() : alcDevice(nullptr), alcContext(nullptr) {
+    AlGuard guard(AlLock());
     audio = this;
     for (gxtkChannel& chan : channels) chan = gxtkChannel{0, nullptr, 0, kChannelStopped};
     ALCdevice* device = alcOpenDevice(nullptr);
@@ -166,13 +485,19 @@ gxtkAudio::gxtkAudio() : alcDevice(nullptr), alcContext(nullptr) {
     ChannelSource(kMusicChannel);
 }
 
+// A device the collector lets go of takes its music stream's thread with it.
+gxtkAudio::~gxtkAudio() {
+    EndMusicStream();
+}
+
 // A sample stays alive while it sounds, even when the game has let go of it. The music channel
-// holds its track until StopMusic lets go of it, whatever its source does meanwhile: OpenAL stops
-// every source behind the game's back when the output device goes away, and StopMusic still
-// has to reach the track to hand its buffer back. An effect channel found silent lets go of its
-// sample here, so it never keeps a pointer the collector may free.
+// holds a sample played there until StopMusic lets go of it, whatever its source does meanwhile:
+// OpenAL stops every source behind the game's back when the output device goes away. (A streamed
+// track holds no sample at all: its buffers are its stream's.) An effect channel found silent
+// lets go of its sample here, so it never keeps a pointer the collector may free.
 void gxtkAudio::mark() {
     Object::mark();
+    AlGuard guard(AlLock());
     for (int i = 0; i < kAudioChannels; ++i) {
         gxtkChannel& chan = channels[i];
         if (!chan.sample) continue;
@@ -197,6 +522,7 @@ bool gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, String path) {
     int length = 0, channelCount = 0, format = 0, hertz = 0;
     unsigned char* data = AskHostForAudioData(path, &length, &channelCount, &format, &hertz);
     if (!data) return false;
+    AlGuard guard(AlLock());
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     if (buffer)
@@ -208,11 +534,16 @@ bool gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, String path) {
 
 // Deletes the listed buffers that no source holds any more; every stopped source lets go of its
 // buffer first, also on a channel already known to be stopped, so a stopped track's buffer does
-// not wait for that channel's next sound. The rest wait for the next flush.
+// not wait for that channel's next sound. The rest wait for the next flush. The music channel's
+// source is the stream's while one plays: a source that ran dry still holds buffers that are
+// about to be refilled.
 void gxtkAudio::FlushDiscarded() {
+    AlGuard guard(AlLock());
     std::vector<ALuint>& list = DiscardedBuffers();
     if (list.empty()) return;
-    for (gxtkChannel& chan : channels) {
+    for (int i = 0; i < kAudioChannels; ++i) {
+        gxtkChannel& chan = channels[i];
+        if (i == kMusicChannel && music) continue;
         if (chan.source && SourceState(chan.source) == AL_STOPPED) alSourcei(chan.source, AL_BUFFER, 0);
     }
     std::vector<ALuint> waiting;
@@ -230,12 +561,14 @@ int gxtkAudio::PendingBufferDeletes() {
 
 // ============================================================================ channels
 bool gxtkAudio::SourceStopped(unsigned int source) const {
+    AlGuard guard(AlLock());
     return SourceState(source) == AL_STOPPED;
 }
 
 // The channel's source, made on first use. When OpenAL has no more sources, the first effect
 // channel that has one and is stopped gives it up; 0 when none can.
 unsigned int gxtkAudio::ChannelSource(int channel) {
+    AlGuard guard(AlLock());
     gxtkChannel& chan = channels[channel];
     if (chan.source) return chan.source;
     alGetError();
@@ -260,9 +593,12 @@ unsigned int gxtkAudio::TakeStoppedSource() {
     return 0;
 }
 
+// A sample played on the music channel ends the track streaming there first.
 int gxtkAudio::PlaySample(gxtkSample* sample, int channel, int flags) {
     if (!ValidChannel(channel) || !sample) return -1;
+    if (channel == kMusicChannel) StopMusic();
     FlushDiscarded();
+    AlGuard guard(AlLock());
     ALuint source = ChannelSource(channel);
     if (!source) return -1;
     alSourceStop(source);
@@ -278,6 +614,8 @@ int gxtkAudio::PlaySample(gxtkSample* sample, int channel, int flags) {
 
 int gxtkAudio::StopChannel(int channel) {
     if (!ValidChannel(channel)) return 0;
+    if (channel == kMusicChannel && music) return StopMusic();
+    AlGuard guard(AlLock());
     gxtkChannel& chan = channels[channel];
     if (chan.state != kChannelStopped) {
         alSourceStop(chan.source);
@@ -288,38 +626,49 @@ int gxtkAudio::StopChannel(int channel) {
 
 int gxtkAudio::PauseChannel(int channel) {
     if (!ValidChannel(channel)) return 0;
+    AlGuard guard(AlLock());
     gxtkChannel& chan = channels[channel];
     if (chan.state == kChannelPlaying) {
-        if (SourceStopped(chan.source)) {
-            chan.state = kChannelStopped;
-        } else {
-            alSourcePause(chan.source);
-            chan.state = kChannelPaused;
-        }
+        if (ChannelState(channel) == kChannelStopped) return 0;
+        alSourcePause(chan.source);
+        chan.state = kChannelPaused;
+        if (channel == kMusicChannel && music) music->SetPlaying(false);
     }
     return 0;
 }
 
 int gxtkAudio::ResumeChannel(int channel) {
     if (!ValidChannel(channel)) return 0;
+    AlGuard guard(AlLock());
     gxtkChannel& chan = channels[channel];
     if (chan.state == kChannelPaused) {
-        alSourcePlay(chan.source);
+        // A streamed track's source that ran dry as it was paused is left to its stream, which
+        // takes the finished buffers off first.
+        bool streamed = channel == kMusicChannel && music;
+        if (!streamed || SourceState(chan.source) == AL_PAUSED) alSourcePlay(chan.source);
         chan.state = kChannelPlaying;
+        if (streamed) music->SetPlaying(true);
     }
     return 0;
 }
 
-// A finished one-shot sound is noticed here, lazily.
+// A finished one-shot sound is noticed here, lazily. A streamed track is over when its stream
+// says so: its source also stops for a moment whenever it runs dry.
 int gxtkAudio::ChannelState(int channel) {
     if (!ValidChannel(channel)) return kChannelStopped;
+    AlGuard guard(AlLock());
     gxtkChannel& chan = channels[channel];
-    if (chan.state == kChannelPlaying && SourceStopped(chan.source)) chan.state = kChannelStopped;
+    if (chan.state == kChannelPlaying) {
+        bool over =
+            (channel == kMusicChannel && music) ? music->Finished() : SourceState(chan.source) == AL_STOPPED;
+        if (over) chan.state = kChannelStopped;
+    }
     return chan.state;
 }
 
 int gxtkAudio::SetVolume(int channel, float volume) {
     if (!ValidChannel(channel)) return 0;
+    AlGuard guard(AlLock());
     alSourcef(ChannelSource(channel), AL_GAIN, volume);
     return 0;
 }
@@ -327,19 +676,26 @@ int gxtkAudio::SetVolume(int channel, float volume) {
 // The pan is an angle in radians: 0 straight ahead, negative to the left, positive to the right.
 int gxtkAudio::SetPan(int channel, float pan) {
     if (!ValidChannel(channel)) return 0;
+    AlGuard guard(AlLock());
     alSource3f(ChannelSource(channel), AL_POSITION, std::sin(pan), 0.0f, -std::cos(pan));
     return 0;
 }
 
 int gxtkAudio::SetRate(int channel, float rate) {
     if (!ValidChannel(channel)) return 0;
+    AlGuard guard(AlLock());
     alSourcef(ChannelSource(channel), AL_PITCH, rate);
     return 0;
 }
 
 // Suspend and Resume pause and restart the sources but keep the channel states, so a
-// suspended game is silent and carries on where it stopped.
+// suspended game is silent and carries on where it stopped. The music stream is told too, so
+// that it does not restart a source that happened to run dry just then.
 int gxtkAudio::Suspend() {
+    AlGuard guard(AlLock());
+    ReportMusicFailure();
+    suspended = true;
+    if (music) music->SetSuspended(true);
     for (gxtkChannel& chan : channels) {
         if (chan.state == kChannelPlaying && SourceState(chan.source) == AL_PLAYING)
             alSourcePause(chan.source);
@@ -348,6 +704,10 @@ int gxtkAudio::Suspend() {
 }
 
 int gxtkAudio::Resume() {
+    AlGuard guard(AlLock());
+    ReportMusicFailure();
+    suspended = false;
+    if (music) music->SetSuspended(false);
     for (gxtkChannel& chan : channels) {
         if (chan.state == kChannelPlaying && SourceState(chan.source) == AL_PAUSED) alSourcePlay(chan.source);
     }
@@ -355,41 +715,100 @@ int gxtkAudio::Resume() {
 }
 
 // ============================================================================ music
-// Music is loaded whole into a sample and played on the music channel.
+// The track streams from its file on the music channel. A file that cannot be played is
+// refused at once with one line; one that fails later, while it plays, stops the music and
+// is told once, the next time the game asks anything of the music.
 int gxtkAudio::PlayMusic(String path, int flags) {
     StopMusic();
-    gxtkSample* sample = LoadSample(path);
-    if (!sample) return -1;
-    PlaySample(sample, kMusicChannel, flags);
+    std::unique_ptr<MusicDecoder> decoder = OpenMusicFile(path);
+    AlGuard guard(AlLock());
+    // With no output the game plays on in silence; the device has said so already.
+    if (decoder && !alcContext) return 0;
+    ALuint source = decoder ? ChannelSource(kMusicChannel) : 0;
+    if (source) {
+        music = new MusicStream(static_cast<ALCdevice*>(alcDevice), source, std::move(decoder), flags != 0,
+                                path.ToUtf8());
+        if (!music->Start(suspended)) {
+            delete music;  // its thread never started, so the lock held here is no obstacle
+            music = nullptr;
+        }
+    }
+    if (!music) {
+        koPrint(String("Music error: cannot play ") + path);
+        return -1;
+    }
+    gxtkChannel& chan = channels[kMusicChannel];
+    gc_assign(chan.sample, static_cast<gxtkSample*>(nullptr));
+    chan.flags = flags;
+    chan.state = kChannelPlaying;
     return 0;
 }
 
-// The track's sample belongs to the device alone (the game only ever names the file), so its
-// buffer goes as soon as the track stops. Left to the collector, a dead sample waits until
-// later allocations pay for it; a game that allocates little would pile up a whole decoded
-// track per game played.
+// A sample the game played on the music channel is the game's own: the channel only lets go.
 int gxtkAudio::StopMusic() {
-    StopChannel(kMusicChannel);
-    gxtkChannel& chan = channels[kMusicChannel];
-    if (chan.sample) chan.sample->Discard();
-    gc_assign(chan.sample, static_cast<gxtkSample*>(nullptr));
+    {
+        AlGuard guard(AlLock());
+        ReportMusicFailure();
+        gxtkChannel& chan = channels[kMusicChannel];
+        if (chan.state != kChannelStopped) {
+            alSourceStop(chan.source);
+            chan.state = kChannelStopped;
+        }
+        gc_assign(chan.sample, static_cast<gxtkSample*>(nullptr));
+    }
+    EndMusicStream();
     return 0;
 }
+
 int gxtkAudio::PauseMusic() {
+    ReportMusicFailure();
     return PauseChannel(kMusicChannel);
 }
 int gxtkAudio::ResumeMusic() {
+    ReportMusicFailure();
     return ResumeChannel(kMusicChannel);
 }
 int gxtkAudio::MusicState() {
+    ReportMusicFailure();
     return ChannelState(kMusicChannel);
 }
 int gxtkAudio::SetMusicVolume(float volume) {
+    ReportMusicFailure();
     return SetVolume(kMusicChannel, volume);
+}
+
+void gxtkAudio::EndMusicStream() {
+    MusicStream* ending = nullptr;
+    {
+        AlGuard guard(AlLock());
+        std::swap(ending, music);
+    }
+    delete ending;
+}
+
+// The one line about a track that failed while it played (its stream has stopped feeding it).
+void gxtkAudio::ReportMusicFailure() {
+    AlGuard guard(AlLock());
+    if (music && music->TakeFailure()) {
+        koPrint(String("Music error: ") + String::FromUtf8(music->Name().c_str()) +
+                " failed while playing; the music stops");
+    }
+}
+
+int gxtkAudio::MusicBuffers() {
+    AlGuard guard(AlLock());
+    return music ? music->Buffers() : 0;
+}
+
+bool gxtkAudio::MusicThreadRunning() {
+    AlGuard guard(AlLock());
+    return music && music->ThreadRunning();
 }
 
 // ============================================================================ teardown
 void gxtkAudio::CloseDevice() {
+    EndMusicStream();
+    AlGuard guard(AlLock());
     if (alcContext) {
         for (gxtkChannel& chan : channels) {
             if (chan.source) {

@@ -1,13 +1,15 @@
 // The audio device: 33 OpenAL channels (32 for effects, one for music), samples held as OpenAL
-// buffers, and the lazy deletion of buffers of discarded samples. The only file pair in the
-// game that talks to OpenAL; everything else reaches sound through gxtkAudio.
-// Depends on: runtime (Object, String, collector, koPrint), the host game's LoadAudioData for
-// decoding files (which hands them to audio/sound_data.h), OpenAL Soft (in the .cpp only).
+// buffers, the lazy deletion of buffers of discarded samples, and the music track streamed from
+// its file on a thread of its own. The only file pair in the game that talks to OpenAL;
+// everything else reaches sound through gxtkAudio.
+// Depends on: runtime (Object, String, collector, koPrint), the host game's LoadAudioData and
+// OpenFile for reading files (decoded by audio/sound_data.h), OpenAL Soft (in the .cpp only).
 #pragma once
 
 #include "runtime/runtime.h"
 
 class gxtkSample;
+class MusicStream;
 
 constexpr int kAudioChannels = 33;  // 0..31 effects, 32 music
 constexpr int kEffectChannels = 32;
@@ -34,6 +36,7 @@ class gxtkAudio : public Object {
     gxtkChannel channels[kAudioChannels];
 
     gxtkAudio();
+    ~gxtkAudio() override;
     void mark() override;
 
     virtual int Suspend();
@@ -64,7 +67,19 @@ class gxtkAudio : public Object {
     // plays them any more).
     static int PendingBufferDeletes();
 
+    // The music stream's buffers (a few, however long the track) and whether its thread runs;
+    // 0 and false with no track streaming.
+    int MusicBuffers();
+    bool MusicThreadRunning();
+
    private:
+    MusicStream* music = nullptr;  // the track streaming on the music channel, or null
+    bool suspended = false;        // between Suspend and Resume
+
+    // Ends the stream (its thread first) and frees its buffers; never called with the device
+    // lock held, since the thread needs that lock to finish.
+    void EndMusicStream();
+    void ReportMusicFailure();
     unsigned int ChannelSource(int channel);
     unsigned int TakeStoppedSource();
     void FlushDiscarded();

@@ -1,10 +1,11 @@
-// Sound data loading: our own RIFF WAVE chunk reader and the Ogg Vorbis decoder loop over
-// stb_vorbis, both refusing malformed or hostile files with null rather than trusting sizes
-// that a file claims.
+// Sound data loading: our own RIFF WAVE chunk reader and the Ogg Vorbis decoder over stb_vorbis
+// (whole, or a piece at a time for music), both refusing malformed or hostile files with null
+// rather than trusting sizes that a file claims.
 // Depends on: audio/sound_data.h, runtime (String, gc_ext_malloced), stb_vorbis (declarations
 // only here; its body is compiled in audio/stb_vorbis_build.c).
 //
-// Sections: file helpers, WAV reader, Ogg Vorbis decoder, choosing a reader.
+// Sections: file helpers, WAV reader, Ogg Vorbis decoder, Ogg Vorbis pieces, music decoders,
+// choosing a reader.
 #include "audio/sound_data.h"
 
 #include <algorithm>
@@ -150,47 +151,6 @@ short ToSample(float f) {
     return static_cast<short>(static_cast<int>(x));
 }
 
-// Decodes the next frame into `out` as interleaved samples of `c` channels, at most `room`
-// samples; returns the sample frames written, 0 at the end of the stream.
-int DecodeFrame(stb_vorbis* v, int c, short* out, long long room) {
-    int channels = 0;
-    float** outputs = nullptr;
-    long long frames = stb_vorbis_get_frame_float(v, &channels, &outputs);
-    frames = std::min(frames, room / c);
-    for (long long j = 0; j < frames; ++j) {
-        for (int i = 0; i < c; ++i) *out++ = i < channels ? ToSample(outputs[i][j]) : 0;
-    }
-    return static_cast<int>(frames);
-}
-
-// Decodes every frame of an open stream into one growing block of 16-bit samples; null when
-// the stream fails mid-way or runs past the length limit.
-short* DecodeAllFrames(stb_vorbis* v, int c, long long maxSamples, long long* total) {
-    long long capacity = c * 4096LL;
-    short* buffer = static_cast<short*>(malloc(capacity * sizeof(short)));
-    *total = 0;
-    while (buffer) {
-        int frames = DecodeFrame(v, c, buffer + *total, capacity - *total);
-        if (frames == 0) break;
-        *total += static_cast<long long>(frames) * c;
-        if (*total > maxSamples) break;
-        if (capacity < c * 4096LL + *total) {
-            // Doubling, but never past what the length limit can use.
-            capacity = std::min(capacity * 2, maxSamples + c * 4096LL);
-            short* grown = static_cast<short*>(realloc(buffer, capacity * sizeof(short)));
-            if (!grown) free(buffer);
-            buffer = grown;
-        }
-    }
-    int error = stb_vorbis_get_error(v);
-    bool failed = (error != VORBIS__no_error && error != VORBIS_need_more_data);
-    if (buffer && (failed || *total == 0 || *total > maxSamples)) {
-        free(buffer);
-        buffer = nullptr;
-    }
-    return buffer;
-}
-
 // A whole stream ends with the page that closes it (end-of-stream flag), reaching exactly to
 // the end of the file; a file cut anywhere short of that is refused. The page is looked for
 // within the largest size a page can have.
@@ -293,31 +253,207 @@ stb_vorbis* OpenInArena(FILE* f, std::unique_ptr<char[]>* arena) {
 
 }  // namespace
 
+// ============================================================================ Ogg Vorbis pieces
+namespace {
+
+bool SoundRate(int channels, int hertz) {
+    return (channels == 1 || channels == 2) && hertz >= kMinOggHertz && hertz <= kMaxOggHertz;
+}
+
+// An Ogg Vorbis stream decoded frame by frame from an open file, handing out as many sample
+// frames as asked for. The whole-file loader and the music stream both decode through it, so a
+// streamed track plays exactly the samples the whole-file loader would give.
+class OggPieces : public MusicDecoder {
+   public:
+    // `owns`: the file is closed with the decoder.
+    OggPieces(FILE* f, bool owns) : file_(f), owns_(owns) {}
+    ~OggPieces() override {
+        if (v_) stb_vorbis_close(v_);
+        if (owns_ && file_) fclose(file_);
+    }
+
+    // The checks in front of the decoder, then the decoder itself; false when the file is not
+    // a whole, sound stream of 1 or 2 channels at a usable rate.
+    bool Open() {
+        start_ = ftell(file_);
+        long left = BytesToEnd(file_);
+        if (start_ < 0 || left < 0 || left > kMaxSoundFileBytes || !EndsWithClosingPage(file_, left) ||
+            !HeadersAreSound(file_, left)) {
+            return false;
+        }
+        end_ = start_ + left;
+        if (!Start()) return false;
+        stb_vorbis_info info = stb_vorbis_get_info(v_);
+        channels = info.channels;
+        hertz = static_cast<int>(info.sample_rate);
+        format = 2;
+        return SoundRate(channels, hertz);
+    }
+
+    int Read(unsigned char* out, int frames) override {
+        if (failed_) return -1;
+        short* at = reinterpret_cast<short*>(out);
+        int written = 0;
+        while (written < frames) {
+            if (used_ == held_ && !NextFrame()) break;
+            int take = std::min(frames - written, held_ - used_);
+            for (int j = used_; j < used_ + take; ++j) {
+                for (int i = 0; i < channels; ++i) *at++ = i < held_channels_ ? ToSample(outputs_[i][j]) : 0;
+            }
+            used_ += take;
+            written += take;
+        }
+        return failed_ ? -1 : written;
+    }
+
+    // The decoder is opened afresh on the file's start: the stream's second pass is decoded
+    // exactly as its first (seeking back within a decoder is not trusted to be).
+    bool Rewind() override {
+        if (failed_) return false;
+        if (v_) stb_vorbis_close(v_);
+        v_ = nullptr;
+        held_ = used_ = 0;
+        if (!Start()) failed_ = true;
+        return !failed_;
+    }
+
+    bool Failed() const { return failed_; }
+
+   private:
+    bool Start() {
+        if (fseek(file_, start_, SEEK_SET) != 0) return false;
+        v_ = OpenInArena(file_, &arena_);
+        return v_ != nullptr;
+    }
+
+    // Decodes the next frame; false at the end of the stream or when it failed: the decoder
+    // reports damaged data, the file a read error, and a stream that ends before the file's
+    // end (measured when it was opened) was cut short since, as a file rewritten on disk is.
+    bool NextFrame() {
+        held_ = used_ = 0;
+        held_channels_ = 0;
+        int frames = stb_vorbis_get_frame_float(v_, &held_channels_, &outputs_);
+        if (frames > 0) {
+            held_ = frames;
+            return true;
+        }
+        int error = stb_vorbis_get_error(v_);
+        bool decoded = error == VORBIS__no_error || error == VORBIS_need_more_data;
+        bool whole = start_ + static_cast<long>(stb_vorbis_get_file_offset(v_)) == end_;
+        if (!decoded || ferror(file_) || !whole) failed_ = true;
+        return false;
+    }
+
+    FILE* file_;
+    bool owns_;
+    long start_ = 0, end_ = 0;  // where the stream starts and ends in the file
+    std::unique_ptr<char[]> arena_;
+    stb_vorbis* v_ = nullptr;
+    float** outputs_ = nullptr;  // the decoder's last frame, per channel
+    int held_ = 0, used_ = 0, held_channels_ = 0;
+    bool failed_ = false;
+};
+
+// Decodes the whole of an open stream into one growing block of 16-bit samples; null when the
+// stream fails mid-way or runs past the length limit.
+short* DecodeAll(OggPieces* pieces, long long maxFrames, long long* frames) {
+    const int c = pieces->channels;
+    const long long kPiece = 4096;
+    long long capacity = kPiece;
+    short* buffer = static_cast<short*>(malloc(capacity * c * sizeof(short)));
+    *frames = 0;
+    while (buffer) {
+        int got = pieces->Read(reinterpret_cast<unsigned char*>(buffer + *frames * c), kPiece);
+        if (got <= 0) break;
+        *frames += got;
+        if (*frames > maxFrames) break;
+        if (capacity < *frames + kPiece) {
+            // Doubling, but never past what the length limit can use.
+            capacity = std::min(capacity * 2, maxFrames + kPiece);
+            short* grown = static_cast<short*>(realloc(buffer, capacity * c * sizeof(short)));
+            if (!grown) free(buffer);
+            buffer = grown;
+        }
+    }
+    bool failed = pieces->Failed();
+    if (buffer && (failed || *frames == 0 || *frames > maxFrames)) {
+        free(buffer);
+        buffer = nullptr;
+    }
+    return buffer;
+}
+
+}  // namespace
+
 unsigned char* LoadOGG(FILE* f, int* length, int* channels, int* format, int* hertz) {
-    long left = BytesToEnd(f);
-    if (left < 0 || left > kMaxSoundFileBytes || !EndsWithClosingPage(f, left) || !HeadersAreSound(f, left)) {
-        return nullptr;
-    }
-    std::unique_ptr<char[]> arena;
-    stb_vorbis* v = OpenInArena(f, &arena);
-    if (!v) return nullptr;
-    stb_vorbis_info info = stb_vorbis_get_info(v);
-    int c = info.channels;
-    int rate = static_cast<int>(info.sample_rate);
-    short* samples = nullptr;
-    long long total = 0;
-    if ((c == 1 || c == 2) && rate >= kMinOggHertz && rate <= kMaxOggHertz) {
-        samples = DecodeAllFrames(v, c, static_cast<long long>(kMaxOggSeconds) * rate * c, &total);
-    }
-    stb_vorbis_close(v);
+    OggPieces pieces(f, false);
+    if (!pieces.Open()) return nullptr;
+    long long frames = 0;
+    short* samples = DecodeAll(&pieces, static_cast<long long>(kMaxOggSeconds) * pieces.hertz, &frames);
     if (!samples) return nullptr;
-    short* fitted = static_cast<short*>(realloc(samples, total * sizeof(short)));
+    short* fitted = static_cast<short*>(realloc(samples, frames * pieces.channels * sizeof(short)));
     if (fitted) samples = fitted;
-    *length = static_cast<int>(total / c);
-    *channels = c;
+    *length = static_cast<int>(frames);
+    *channels = pieces.channels;
     *format = 2;
-    *hertz = rate;
+    *hertz = pieces.hertz;
     return reinterpret_cast<unsigned char*>(samples);
+}
+
+// ============================================================================ music decoders
+namespace {
+
+// Music that is not Ogg Vorbis (a WAV file) is small enough to decode whole; it is handed out
+// from memory.
+class PcmPieces : public MusicDecoder {
+   public:
+    PcmPieces(unsigned char* data, int length) : data_(data), length_(length) {}
+    ~PcmPieces() override { free(data_); }
+
+    int Read(unsigned char* out, int frames) override {
+        int take = std::min(frames, length_ - at_);
+        size_t frameBytes = static_cast<size_t>(channels) * format;
+        memcpy(out, data_ + at_ * frameBytes, take * frameBytes);
+        at_ += take;
+        return take;
+    }
+    bool Rewind() override {
+        at_ = 0;
+        return true;
+    }
+
+   private:
+    unsigned char* data_;
+    int length_;
+    int at_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<MusicDecoder> OpenMusicDecoder(FILE* f, const String& path) {
+    if (!f) return nullptr;
+    switch (SoundFileKindOf(path)) {
+        case SoundFileKind::kOgg: {
+            std::unique_ptr<OggPieces> ogg(new OggPieces(f, true));
+            if (!ogg->Open()) return nullptr;
+            return ogg;
+        }
+        case SoundFileKind::kWav: {
+            int length = 0, channels = 0, format = 0, hertz = 0;
+            unsigned char* data = LoadWAV(f, &length, &channels, &format, &hertz);
+            fclose(f);
+            if (!data) return nullptr;
+            std::unique_ptr<PcmPieces> pcm(new PcmPieces(data, length));
+            pcm->channels = channels;
+            pcm->format = format;
+            pcm->hertz = hertz;
+            return pcm;
+        }
+        case SoundFileKind::kUnknown:
+            break;
+    }
+    fclose(f);
+    return nullptr;
 }
 
 // ============================================================================ choosing a reader

@@ -1,15 +1,18 @@
 // Sound data loading: decodes a WAV (our own chunk reader) or an Ogg Vorbis file (stb_vorbis,
-// compiled into this library) into interleaved PCM for the audio device.
+// compiled into this library) into interleaved PCM for the audio device: whole, for effects, or
+// a piece at a time while it plays, for music.
 // Depends on: runtime (String, gc_ext_malloced), the C stdio FILE the host opens.
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
 #include "runtime/strings.h"
 
 // Sound files bigger than this are refused before any decoding starts.
 constexpr long kMaxSoundFileBytes = 64L * 1024 * 1024;
-// Decoding an Ogg stream stops with a failure past this much audio.
+// Decoding an Ogg stream whole stops with a failure past this much audio (a streamed one may
+// run as long as it likes: its memory does not grow with its length).
 constexpr int kMaxOggSeconds = 10 * 60;
 constexpr int kMinOggHertz = 8000;
 constexpr int kMaxOggHertz = 192000;
@@ -38,3 +41,28 @@ unsigned char* ko_audio_LoadAudioFile(FILE* f, const String& path, int* length, 
 // Opens `path` as a plain file path (no game-path mapping) and loads it as above; for tools and
 // for hosts with no path mapping of their own.
 unsigned char* ko_audio_LoadAudioPath(const char* path, int* length, int* channels, int* format, int* hertz);
+
+// Music, decoded a piece at a time while it plays, so that memory does not grow with the length
+// of the track. Plain C++ (no String, no collected object): the audio device drives it from its
+// streaming thread.
+class MusicDecoder {
+   public:
+    virtual ~MusicDecoder() = default;
+    int channels = 0;  // 1 or 2
+    int format = 0;    // bytes per sample: 1 (unsigned) or 2 (signed)
+    int hertz = 0;
+
+    // Decodes up to `frames` sample frames into `out` (interleaved, `format` bytes per sample).
+    // Returns the frames written, fewer than asked only at the end of the stream; 0 at its end;
+    // -1 once the stream has failed (a read error or damaged data), and -1 again after that.
+    virtual int Read(unsigned char* out, int frames) = 0;
+    // Back to the first sample, for the next pass of a looping track; false when that fails.
+    virtual bool Rewind() = 0;
+};
+
+// Opens a music file for decoding a piece at a time; the extension picks the reader, as for
+// LoadAudioFile. Ogg Vorbis is decoded from the file as it plays (the decoder keeps `f` and
+// closes it); any other kind is decoded whole here and handed out from memory (`f` is closed
+// now). Null when the file cannot be played: the same checks as LoadOGG and LoadWAV, except
+// the length limit. `f` is closed in every case.
+std::unique_ptr<MusicDecoder> OpenMusicDecoder(FILE* f, const String& path);

@@ -4,10 +4,16 @@
 // channel, the samples the device keeps alive, and the audio module's calls.
 // Depends on: audio/audio_device.h, audio/audio.h, tests/audio support, runtime, gtest.
 #include <AL/al.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <csignal>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "audio/audio.h"
@@ -18,7 +24,55 @@
 
 namespace {
 
-SoundFileHost* host;
+// A host whose files can go bad while open: once `failReads` is set every read reports an
+// error, as a failing disk does, and a file cut short on disk is seen cut short at once (reads
+// go to the file itself, with no copy in between).
+class FlakyFileHost : public SoundFileHost {
+   public:
+    bool failReads = false;
+
+    FILE* OpenFile(String path, String mode) override {
+        int fd = open(path.ToUtf8().c_str(), O_RDONLY);
+        if (fd < 0) return nullptr;
+        cookie_io_functions_t io = {Read, nullptr, Seek, Close};
+        FILE* f = fopencookie(new Open{this, fd, 0}, "rb", io);
+        if (!f) close(fd);
+        (void)mode;
+        return f;
+    }
+
+   private:
+    struct Open {
+        FlakyFileHost* host;
+        int fd;
+        off64_t at;
+    };
+    static ssize_t Read(void* cookie, char* buf, size_t size) {
+        Open* o = static_cast<Open*>(cookie);
+        if (o->host->failReads) {
+            errno = EIO;
+            return -1;
+        }
+        ssize_t got = pread(o->fd, buf, size, o->at);
+        if (got > 0) o->at += got;
+        return got;
+    }
+    static int Seek(void* cookie, off64_t* offset, int whence) {
+        Open* o = static_cast<Open*>(cookie);
+        off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? o->at : lseek(o->fd, 0, SEEK_END);
+        if (base < 0 || base + *offset < 0) return -1;
+        *offset = o->at = base + *offset;
+        return 0;
+    }
+    static int Close(void* cookie) {
+        Open* o = static_cast<Open*>(cookie);
+        close(o->fd);
+        delete o;
+        return 0;
+    }
+};
+
+FlakyFileHost* host;
 
 // Still a live object: on one of the collector's lists of the living (only pointers compared).
 bool Alive(gc_object* obj) {
@@ -33,7 +87,7 @@ class Channels : public ::testing::Test {
    protected:
     static void SetUpTestSuite() {
         UseOpenAlConfig("[general]\ndrivers=null\nsources=4\n");
-        host = new SoundFileHost;
+        host = new FlakyFileHost;
         shortWav = TempPath("short.wav");  // 40 ms
         longWav = TempPath("long.wav");    // 5 s
         musicOgg = TempPath("music.ogg");  // 0.5 s
@@ -158,9 +212,107 @@ TEST_F(Channels, MusicPlaysOnTheLastChannel) {
     EXPECT_EQ(audio->MusicState(), kChannelStopped);
 }
 
+// A track that stops being readable while it streams (a read error, or the file cut short on
+// disk) stops the music and says so once, however often the game asks after it; the buffers
+// go with the stream, and the channel plays the next track as usual.
+TEST_F(Channels, StreamFailingWhilePlayingStopsTheMusicAndSaysSoOnce) {
+    std::string good = TempPath("good.ogg");
+    std::vector<float> pcm(2 * 6 * 22050);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = 0.3f * std::sin(0.05f * i + 0.0001f * i * i / 1000);
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::string& path);
+    } cases[] = {
+        {"read error", [](const std::string&) { host->failReads = true; }},
+        {"file cut short", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 9000), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteOggFile(good, pcm, 2, 22050));
+        ASSERT_EQ(audio->PlayMusic(good.c_str(), 1), 0);
+        testing::internal::CaptureStdout();
+        c.spoil(good);
+        bool stopped = false;
+        for (int i = 0; i < 800 && !stopped; ++i) {
+            stopped = audio->MusicState() == kChannelStopped;
+            audio->ResumeMusic();  // as the game does every frame
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        audio->PauseMusic();
+        audio->StopMusic();
+        std::string said = testing::internal::GetCapturedStdout();
+        host->failReads = false;
+        EXPECT_TRUE(stopped) << "the music stops";
+        EXPECT_EQ(said, "Music error: " + good + " failed while playing; the music stops\n");
+        EXPECT_FALSE(audio->MusicThreadRunning());
+        EXPECT_EQ(audio->MusicBuffers(), 0);
+        ASSERT_EQ(audio->PlayMusic(musicOgg.c_str(), 0), 0) << "the next track plays";
+        EXPECT_EQ(audio->MusicState(), kChannelPlaying);
+        audio->StopMusic();
+    }
+    unlink(good.c_str());
+}
+
+// A copy of the process forked while music streams (as a death test forks a game) can still
+// reach the device: the lock its stream's thread shares with the game is free in the copy.
+TEST_F(Channels, ForkedCopyCanStillUseTheDevice) {
+    ASSERT_EQ(audio->PlayMusic(musicOgg.c_str(), 1), 0);
+    for (int round = 0; round < 5; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) _exit(audio->MusicBuffers() > 0 ? 0 : 3);  // OpenAL's own threads are not here
+        int status = -1;
+        for (int i = 0; i < 300 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!WIFEXITED(status)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "round " << round << " status " << status;
+    }
+    EXPECT_EQ(audio->MusicState(), kChannelPlaying) << "the parent's music plays on";
+    audio->StopMusic();
+}
+
+// Damaged or cut-off music is refused before it starts, with one line, and the channel stays
+// silent.
+TEST_F(Channels, DamagedMusicIsRefusedWithOneLine) {
+    std::string bad = TempPath("bad.ogg");
+    std::vector<uint8_t> bytes;
+    {
+        FILE* f = fopen(musicOgg.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        for (int ch; (ch = fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(ch));
+        fclose(f);
+    }
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"cut in half", std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2)},
+        {"not Ogg at all", std::vector<uint8_t>(4000, 'x')},
+        {"empty", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(bad, c.bytes);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(audio->PlayMusic(bad.c_str(), 1), -1);
+        EXPECT_EQ(audio->MusicState(), kChannelStopped);
+        audio->ResumeMusic();
+        audio->StopMusic();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Music error: cannot play " + bad + "\n");
+        EXPECT_FALSE(audio->MusicThreadRunning());
+    }
+    unlink(bad.c_str());
+}
+
 // The output device going away (a headset unplugged, a buffer upload failing) stops every source
-// behind the game's back. The music channel still holds its track: collections must not free it,
-// and every music call the game makes afterwards must find it whole.
+// behind the game's back. The music channel streams its track through buffers of its own stream
+// (no collected sample), so collections can free nothing it uses, and every music call the game
+// makes afterwards finds the stream whole. A sample the game itself played there is kept
+// alive by the channel all the same.
 TEST_F(Channels, MusicTrackOutlivesSourcesStoppedBehindTheGamesBack) {
     std::string other = TempPath("other.ogg");
     WriteOggFile(other, std::vector<float>(2 * 11025, 0.1f), 2, 22050);
@@ -197,6 +349,7 @@ TEST_F(Channels, MusicTrackOutlivesSourcesStoppedBehindTheGamesBack) {
         gxtkSample* track = loseDevice();
         if (HasFailure()) return;  // the call below would run into freed memory
         step.call(audio, other);
+        EXPECT_LE(audio->MusicBuffers(), 4);
         if (track && audio->channels[kMusicChannel].sample != track) {
             EXPECT_EQ(track->buffer, 0u) << "a replaced track hands its buffer back";
         }

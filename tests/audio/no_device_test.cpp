@@ -41,12 +41,15 @@ TEST(NoDevice, SaysSoOnceAndEveryCallIsSafe) {
     }
     audio->Suspend();
     audio->Resume();
-    audio->PlayMusic(ogg.c_str(), 1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(audio->PlayMusic(ogg.c_str(), 1), 0) << "a good track is no failure, just unheard";
     EXPECT_EQ(audio->MusicState(), kChannelStopped);
+    EXPECT_FALSE(audio->MusicThreadRunning());
     audio->PauseMusic();
     audio->ResumeMusic();
     audio->SetMusicVolume(1);
     audio->StopMusic();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the device said it once already";
 
     c_Sound* sound = ko_audio_LoadSound(wav.c_str());
     EXPECT_EQ(ko_audio_PlaySound(sound, 1, 0), 0);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include "audio/audio.h"
 #include "audio/audio_device.h"
+#include "audio/sound_data.h"
 #include "tests/audio/audio_test_support.h"
 #include "tests/audio/ogg_writer.h"
 #include "tests/audio/test_host.h"
@@ -169,6 +171,153 @@ TEST_F(Playback, MusicFromAnOggFilePlaysOnTheMusicChannel) {
     EXPECT_NEAR(c.SoundingSeconds(), 0.5, 0.06);
 }
 
+// ---------------------------------------------------------------------------- streamed music
+
+// A stereo track of `seconds` with something different in every part: two sines per side whose
+// pitches drift, so any piece out of place, lost or played twice shows up. It starts loud, so
+// that the first sounding sample of a capture marks where the track began.
+std::string MusicFile(const std::string& name, double seconds) {
+    std::string path = TempPath(name);
+    int frames = static_cast<int>(seconds * kRate);
+    std::vector<float> pcm(2 * frames);
+    for (int i = 0; i < frames; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        pcm[2 * i] = 0.3f * std::cos(2 * kPi * (220 + 40 * t) * t) + 0.1f * std::sin(2 * kPi * 1250 * t);
+        pcm[2 * i + 1] = 0.25f * std::cos(2 * kPi * (330 - 30 * t) * t) + 0.1f * std::sin(2 * kPi * 910 * t);
+    }
+    EXPECT_TRUE(WriteOggFile(path, pcm, 2, kRate));
+    return path;
+}
+
+// The track decoded whole, as the whole-file loader gives it.
+std::vector<int16_t> Decoded(const std::string& path) {
+    int length = 0, channels = 0, format = 0, hertz = 0;
+    unsigned char* data = ko_audio_LoadAudioPath(path.c_str(), &length, &channels, &format, &hertz);
+    EXPECT_NE(data, nullptr);
+    EXPECT_EQ(channels, 2);
+    EXPECT_EQ(hertz, kRate);
+    std::vector<int16_t> pcm;
+    if (data) pcm.assign(reinterpret_cast<int16_t*>(data), reinterpret_cast<int16_t*>(data) + 2 * length);
+    free(data);
+    return pcm;
+}
+
+// The first frame of a capture louder than a quiet floor: where the track began.
+size_t FirstSounding(const Capture& c) {
+    for (size_t i = 0; i < c.left.size(); ++i) {
+        if (std::abs(c.left[i]) > 300 || std::abs(c.right[i]) > 300) return i;
+    }
+    return c.left.size();
+}
+
+// The largest difference between `count` captured frames from `from` on and the track's frames
+// from `at` on, the track repeating (a looping track) or ending in silence.
+int LargestDifference(const Capture& c, size_t from, const std::vector<int16_t>& track, size_t at,
+                      size_t count, bool loops) {
+    size_t frames = track.size() / 2;
+    int worst = 0;
+    for (size_t i = 0; i < count && from + i < c.left.size(); ++i) {
+        size_t j = at + i;
+        bool inside = loops || j < frames;
+        int left = inside ? track[2 * (j % frames)] : 0, right = inside ? track[2 * (j % frames) + 1] : 0;
+        worst = std::max({worst, std::abs(c.left[from + i] - left), std::abs(c.right[from + i] - right)});
+    }
+    return worst;
+}
+
+// Where the track's first loud frame sits in the track itself (its opening frames are quiet
+// for a moment as the encoder's window opens).
+size_t FirstLoud(const std::vector<int16_t>& track) {
+    for (size_t i = 0; 2 * i < track.size(); ++i) {
+        if (std::abs(track[2 * i]) > 300 || std::abs(track[2 * i + 1]) > 300) return i;
+    }
+    return 0;
+}
+
+// Streamed in quarter-second pieces, the music is heard exactly as the old way of playing it
+// (decoded whole into one buffer on the music channel) over its first seconds: the same
+// samples, within the rounding of the mixer, across every piece boundary.
+TEST_F(Playback, StreamedMusicSoundsLikeTheWholeFilePlayedAtOnce) {
+    const double kSeconds = 2.2;
+    std::string path = MusicFile("same.ogg", kSeconds);
+    std::vector<int16_t> track = Decoded(path);
+    Capture captures[2];
+    for (int streamed = 0; streamed < 2; ++streamed) {
+        if (!audio) SetUp();
+        if (streamed) {
+            ASSERT_EQ(audio->PlayMusic(path.c_str(), 0), 0);
+            EXPECT_TRUE(audio->MusicThreadRunning());
+            EXPECT_LE(audio->MusicBuffers(), 4) << "a few buffers, however long the track";
+        } else {
+            ASSERT_EQ(audio->PlaySample(audio->LoadSample(path.c_str()), kMusicChannel, 0), 0);
+        }
+        Sleep(kSeconds + 0.3);
+        EXPECT_EQ(audio->MusicState(), kChannelStopped) << "played to its end";
+        captures[streamed] = Finish();
+        audio = nullptr;
+    }
+    unlink(path.c_str());
+    size_t loud = FirstLoud(track);
+    size_t count = track.size() / 2 - loud;
+    for (int streamed = 0; streamed < 2; ++streamed) {
+        SCOPED_TRACE(streamed ? "streamed" : "whole");
+        const Capture& c = captures[streamed];
+        size_t start = FirstSounding(c);
+        ASSERT_LT(start + count, c.left.size());
+        EXPECT_LE(LargestDifference(c, start, track, loud, count + kRate / 4, false), 2)
+            << "every sample of the track as decoded, then silence";
+    }
+}
+
+// A looping track runs on into its start with nothing lost, doubled or inserted at the loop
+// point: the capture across two loop points is the track over and over, sample for sample, so
+// the seam sounds exactly as the track's own end and start meet (the game's tune is written to
+// meet itself smoothly).
+TEST_F(Playback, LoopingMusicRunsOnIntoItsStartSeamlessly) {
+    const double kSeconds = 0.7;  // not a whole number of pieces: the loop point falls inside one
+    std::string path = MusicFile("loop.ogg", kSeconds);
+    std::vector<int16_t> track = Decoded(path);
+    ASSERT_EQ(audio->PlayMusic(path.c_str(), 1), 0);
+    Sleep(2.5 * kSeconds + 0.2);
+    EXPECT_EQ(audio->MusicState(), kChannelPlaying);
+    audio->StopMusic();
+    EXPECT_FALSE(audio->MusicThreadRunning());
+    Capture c = Finish();
+    unlink(path.c_str());
+    size_t loud = FirstLoud(track), frames = track.size() / 2;
+    size_t start = FirstSounding(c);
+    size_t count = static_cast<size_t>(2.3 * frames);
+    ASSERT_LT(start + count, c.left.size());
+    EXPECT_LE(LargestDifference(c, start, track, loud, count, true), 2);
+}
+
+// Pausing, suspending and resuming a streamed track hold it where it is: what is heard, with
+// the pauses taken out, is still the track in order.
+TEST_F(Playback, PausedAndSuspendedMusicCarriesOnWhereItStopped) {
+    const double kSeconds = 1.6;
+    std::string path = MusicFile("pause.ogg", kSeconds);
+    std::vector<int16_t> track = Decoded(path);
+    ASSERT_EQ(audio->PlayMusic(path.c_str(), 0), 0);
+    Sleep(0.3);
+    audio->PauseMusic();
+    EXPECT_EQ(audio->MusicState(), kChannelPaused);
+    Sleep(0.6);  // longer than the queue holds: nothing may be lost meanwhile
+    audio->ResumeMusic();
+    Sleep(0.3);
+    audio->Suspend();
+    Sleep(0.6);
+    audio->Resume();
+    Sleep(kSeconds);
+    EXPECT_EQ(audio->MusicState(), kChannelStopped);
+    Capture c = Finish();
+    unlink(path.c_str());
+    std::vector<Capture::Run> runs = c.Runs(50);
+    ASSERT_EQ(runs.size(), 3u) << "heard in three stretches";
+    double heard = 0;
+    for (const Capture::Run& run : runs) heard += run.length;
+    EXPECT_NEAR(heard, kSeconds, 0.08) << "the whole track, nothing lost or repeated";
+}
+
 TEST_F(Playback, VolumeSetBeforePlayingApplies) {
     double level[2];
     for (int quiet = 0; quiet < 2; ++quiet) {
@@ -200,7 +349,12 @@ TEST(PlaybackExit, ChildPlaysAndExits) {
     std::string path = ToneFile("exit.wav", 0.2);
     audio->PlaySample(audio->LoadSample(path.c_str()), 0, 0);
     unlink(path.c_str());
+    // Music streams as the game leaves, its thread refilling the queue (the game quits with F3
+    // in the middle of play).
+    std::string tune = MusicFile("exit.ogg", 3.0);
+    if (audio->PlayMusic(tune.c_str(), 1) != 0) std::exit(5);
     Sleep(0.3);
+    unlink(tune.c_str());
     std::exit(0);
 }
 
