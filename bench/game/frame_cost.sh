@@ -25,17 +25,7 @@ cd "$(dirname "$0")/../.."
 BUILD=${1:-build}
 RUNS=${RUNS:-5}
 FRAMES=${FRAMES:-300}
-REFBENCH=${REFBENCH:-/tmp/refbench}
-PERF_REFERENCE=${PERF_REFERENCE:-$(cd .. && pwd)/shared/perf-reference}
-[ -d "$PERF_REFERENCE" ] || PERF_REFERENCE=/work/shared/perf-reference
-
-# The reference's GLFW batcher, built with its own flags (its build script also wants SDL2 for
-# a second program we do not use).
-mkdir -p "$REFBENCH"
-if [ ! -x "$REFBENCH/glfw_bench" ]; then
-  g++ -O2 -std=c++17 -Wall -Wextra "$PERF_REFERENCE/glfw_bench.cpp" -o "$REFBENCH/glfw_bench" \
-      $(pkg-config --cflags --libs glfw3 gl)
-fi
+source bench/reference_bench.sh
 
 [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" >/dev/null
 cmake --build "$BUILD" --target tt_game_frame_cost_bench tt_data -j2 >/dev/null

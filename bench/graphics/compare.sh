@@ -12,19 +12,7 @@ cd "$(dirname "$0")/../.."
 BUILD=${1:-build}
 RUNS=${RUNS:-5}
 FRAMES=${FRAMES:-300}
-REFBENCH=${REFBENCH:-/tmp/refbench}
-PERF_REFERENCE=${PERF_REFERENCE:-$(cd .. && pwd)/shared/perf-reference}
-[ -d "$PERF_REFERENCE" ] || PERF_REFERENCE=/work/shared/perf-reference
-
-# The reference: its own build script (which also wants SDL2 for its second program); without
-# SDL2 only the GLFW batcher is built, with the same flags.
-mkdir -p "$REFBENCH"
-if [ ! -x "$REFBENCH/glfw_bench" ]; then
-  if ! sh "$PERF_REFERENCE/build.sh" "$REFBENCH" 2>/dev/null; then
-    g++ -O2 -std=c++17 -Wall -Wextra "$PERF_REFERENCE/glfw_bench.cpp" -o "$REFBENCH/glfw_bench" \
-        $(pkg-config --cflags --libs glfw3 gl)
-  fi
-fi
+source bench/reference_bench.sh
 
 [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" >/dev/null
 cmake --build "$BUILD" --target graphics_sprite_bench -j2 >/dev/null
