@@ -88,12 +88,9 @@ void TrackOutput(ALCdevice* device, ALCcontext* context) {
 
 void ForgetOutput(ALCdevice* device) {
     std::vector<OpenOutput>& list = OpenOutputs();
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].device == device) {
-            list.erase(list.begin() + static_cast<long>(i));
-            return;
-        }
-    }
+    auto found = std::find_if(list.begin(), list.end(),
+                              [device](const OpenOutput& out) { return out.device == device; });
+    if (found != list.end()) list.erase(found);
 }
 
 // Bumped whenever a device is closed: buffer names from an older device mean nothing now and
@@ -326,12 +323,7 @@ class MusicStream {
     }
     static void Forget(MusicStream* stream) {
         std::vector<MusicStream*>& live = Live();
-        for (size_t i = 0; i < live.size(); ++i) {
-            if (live[i] == stream) {
-                live.erase(live.begin() + static_cast<long>(i));
-                return;
-            }
-        }
+        live.erase(std::remove(live.begin(), live.end(), stream), live.end());
     }
 
     // The thread: gives back the buffers the source has finished, fills each with the next

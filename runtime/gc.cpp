@@ -258,7 +258,6 @@ void* take_block(int s) {
         void* block = gc_free_list[s / 8];
         TT_UNPOISON(block, s);
         gc_free_list[s / 8] = *static_cast<void**>(block);
-        TT_UNPOISON(block, s);
         return block;
     }
     ++gc_heap_mallocs;
