@@ -1,10 +1,11 @@
 // Game over and scoring: the ordinal texts, the place a finished score takes in the best list
 // of its difficulty (the place the saved record gives it), and the game-over panel that grows
 // during play and withdraws over the menu.
-// Depends on: game/myapp.h (c_MyApp), game/globals.h (screen size, HasMusicStream); the drawing
-// primitives, text and music playback of the game.
+// Depends on: game/myapp.h (c_MyApp), game/globals.h (screen size, HasMusicStream), game/ids.h
+// (screen states); the drawing primitives, text and music playback of the game.
 #include "game/myapp.h"
 #include "game/globals.h"
+#include "game/ids.h"
 
 #include <algorithm>
 #include <string>
@@ -76,14 +77,14 @@ String c_MyApp::p_MyNth() {
 int c_MyApp::p_GameOver() {
     float w = jscrw, h = jscrh;
     if (m_GameOverTimer >= 1) DrawPanel(this, w, h);
-    if (m_Mode == 10) {
+    if (m_Mode == ids::kModePlay) {
         m_GameOverTimer += 1;
         if (m_GameOverTimer >= kGameOverFrames) {
-            m_Mode = 2;
+            m_Mode = ids::kModeBackToMenu;
             m_GameOverTimer = kMenuTimer;
             if (HasMusicStream == 1) p_StopTune();
         }
-    } else if (m_Mode < 10) {
+    } else if (m_Mode < ids::kModePlay) {
         m_GameOverTimer = std::max(m_GameOverTimer - 2, 0);
     }
     return 0;

@@ -518,7 +518,7 @@ int c_MyApp::p_InGame() {
     if (back != 0 && m_Paused == 0 && m_KeyDelay == 0) RequestPause(this);
 
     if (m_HudHidden == 0) {
-        p_Alpha(m_Platform == 2 ? 1.0f : 0.2f);
+        p_Alpha(m_Platform == ids::kPlatformTouch ? 1.0f : 0.2f);
         if (p_Button(16, 16, 0) != 0 && m_Paused == 0) {
             RequestPause(this);
             m_InputLatch = 1;
