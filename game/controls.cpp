@@ -139,7 +139,7 @@ int c_MyApp::p_PlayKey(int action, int analog, int joy) {
         if (joy >= 0) {
             for (int b : row->buttons) {
                 int code = kJoyKeyBase + kJoyKeyStride * joy + b;
-                if (b != kJoyNone && code < kJoyKeyEnd && ko_input_KeyDown(code)) return 1;
+                if (b >= 0 && code < kJoyKeyEnd && ko_input_KeyDown(code)) return 1;
             }
             if (analog == 1 && iCadeControls == 0 && StickPressed(row->stick, joy)) return 1;
         }

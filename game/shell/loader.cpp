@@ -142,7 +142,7 @@ int c_MyApp::p_Loader() {
         } else {
             LoadStagePicture(this, stage);
         }
-        if (stage.soundAfter != kNoSound) p_LoadSFX(stage.soundAfter);
+        if (stage.soundAfter >= 0) p_LoadSFX(stage.soundAfter);
         // The studio sting plays the first time the logo is loaded in a run, never again.
         if (stage.slot == kImgStudioLogo && stage.kind == kImage && m_LogoSoundPlayed == 0) {
             p_PlaySFX(kSfxSting, 1.0f, 1.0f, 0);
