@@ -77,7 +77,7 @@ const ActionKeys kActionKeys[] = {
 
 const int kBackSlots[] = {kICadeO, kICadeL, kSlotBackKey};
 
-// iCade: each character presses (slot 2) or releases (slot 0) one control slot.
+// iCade: each character presses (the slot holds 2) or releases (0) one control slot.
 struct ICadeChar {
     char press;
     char release;
