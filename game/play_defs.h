@@ -1,6 +1,6 @@
 // Shared numbers of the play screen: the hero record's element layout inside m_Players, the
 // tile codes of the room, the room's geometry, and the shared sound and image numbers play uses.
-// Depends on game/ids.h; included by room.cpp, play.cpp, effects.cpp, gameover.cpp and their tests.
+// Depends on game/ids.h; included by room.cpp, play.cpp, effects.cpp and their tests.
 #pragma once
 
 #include "game/ids.h"
