@@ -1,8 +1,8 @@
 // Player controls: whether a logical action is pressed on the keyboard, a joystick or in the
 // game's own control slots (fed by the iCade character stream, the on-screen pad and the back
 // key); the touch helpers of the menus; the tilt reading and the analogue display values.
-// Depends on: game/myapp.h, game/globals.h, input/input_device.h (keys, characters, sticks,
-// accelerometer).
+// Depends on: game/myapp.h, game/globals.h, game/ids.h (actions, control and settings slots,
+// images), input/input_device.h (keys, characters, sticks, accelerometer).
 //
 // Sections: tables | p_PlayKey | iCade | touch helpers | on-screen pad and tilt | analogue
 #include "game/myapp.h"
@@ -11,7 +11,10 @@
 #include <cstdlib>
 
 #include "game/globals.h"
+#include "game/ids.h"
 #include "input/input_device.h"
+
+using namespace ids;
 
 // ================================================================ tables
 
@@ -22,6 +25,27 @@ const int kKeySpace = 32, kKeyEnter = 13, kKeyShift = 16, kKeyControl = 17;
 const int kKeyEscape = 27, kKeyDelete = 46, kKeyBackspace = 8, kKeyBackQuote = 192;
 const int kNone = 0;
 const float kStickThreshold = 0.4f;
+
+// Joystick buttons as the framework numbers them; joystick j's button b is key code
+// kJoyKeyBase + kJoyKeyStride * j + b, and no code from kJoyKeyEnd on is ever down.
+enum JoyButton {
+    kJoyNone = -1,
+    kJoyA = 0,
+    kJoyB = 1,
+    kJoyX = 2,
+    kJoyY = 3,
+    kJoyLB = 4,
+    kJoyRB = 5,
+    kJoyBack = 6,
+    kJoyStart = 7,
+    kJoyPadLeft = 8,
+    kJoyPadUp = 9,
+    kJoyPadRight = 10,
+    kJoyPadDown = 11,
+    kJoyMenu = 14,
+};
+const int kJoyKeyBase = 256, kJoyKeyStride = 32, kJoyKeyEnd = 512;
+const int kJoysticks = 4;  // joystick states the input device keeps
 
 enum Stick { kNoStick, kStickUp, kStickLeft, kStickRight, kStickDown };
 
@@ -34,26 +58,26 @@ struct ActionKeys {
 };
 
 const ActionKeys kActionKeys[] = {
-    {0, {kKeyUp, 'W'}, {kKeyUp}, {9, -1, -1}, kStickUp},
-    {3, {kKeyLeft, 'A'}, {kKeyLeft}, {8, -1, -1}, kStickLeft},
-    {5, {kKeyRight, 'D'}, {kKeyRight}, {10, -1, -1}, kStickRight},
-    {8, {kKeyDown, 'S'}, {kKeyDown}, {11, -1, -1}, kStickDown},
-    {10, {'Z', 'J', kKeySpace, kKeyEnter}, {kKeySpace, kKeyEnter}, {0, -1, -1}, kNoStick},
-    {11, {'X', 'K', kKeyControl}, {kKeyControl}, {1, -1, -1}, kNoStick},
-    {12, {'C', 'L', kKeyShift}, {kKeyShift}, {2, -1, -1}, kNoStick},
-    {13, {'V', 'I'}, {kNone}, {3, -1, -1}, kNoStick},
-    {14, {'B', 'U'}, {kNone}, {4, -1, -1}, kNoStick},
-    {15, {'N', 'O'}, {kNone}, {5, -1, -1}, kNoStick},
-    {99,
+    {kUp, {kKeyUp, 'W'}, {kKeyUp}, {kJoyPadUp, kJoyNone, kJoyNone}, kStickUp},
+    {kLeft, {kKeyLeft, 'A'}, {kKeyLeft}, {kJoyPadLeft, kJoyNone, kJoyNone}, kStickLeft},
+    {kRight, {kKeyRight, 'D'}, {kKeyRight}, {kJoyPadRight, kJoyNone, kJoyNone}, kStickRight},
+    {kDown, {kKeyDown, 'S'}, {kKeyDown}, {kJoyPadDown, kJoyNone, kJoyNone}, kStickDown},
+    {kA, {'Z', 'J', kKeySpace, kKeyEnter}, {kKeySpace, kKeyEnter}, {kJoyA, kJoyNone, kJoyNone}, kNoStick},
+    {kB, {'X', 'K', kKeyControl}, {kKeyControl}, {kJoyB, kJoyNone, kJoyNone}, kNoStick},
+    {kX, {'C', 'L', kKeyShift}, {kKeyShift}, {kJoyX, kJoyNone, kJoyNone}, kNoStick},
+    {kY, {'V', 'I'}, {kNone}, {kJoyY, kJoyNone, kJoyNone}, kNoStick},
+    {kLB, {'B', 'U'}, {kNone}, {kJoyLB, kJoyNone, kJoyNone}, kNoStick},
+    {kRB, {'N', 'O'}, {kNone}, {kJoyRB, kJoyNone, kJoyNone}, kNoStick},
+    {kBack,
      {kKeyEscape, kKeyBackQuote, kKeyDelete, kKeyBackspace},
      {kKeyEscape, kKeyDelete, kKeyBackspace},
-     {6, 7, 14},
+     {kJoyBack, kJoyStart, kJoyMenu},
      kNoStick},
 };
 
-const int kBackSlots[] = {16, 17, 19};
+const int kBackSlots[] = {kICadeO, kICadeL, kSlotBackKey};
 
-// iCade: each character presses (slot 2) or releases (slot 0) one control slot.
+// iCade: each character presses (the slot holds 2) or releases (0) one control slot.
 struct ICadeChar {
     char press;
     char release;
@@ -61,8 +85,9 @@ struct ICadeChar {
 };
 
 const ICadeChar kICadeChars[] = {
-    {'W', 'E', 0},  {'X', 'Z', 8},  {'A', 'Q', 3},  {'D', 'C', 5},  {'Y', 'T', 13}, {'U', 'F', 14},
-    {'I', 'M', 15}, {'O', 'G', 16}, {'H', 'R', 10}, {'J', 'N', 11}, {'K', 'P', 12}, {'L', 'V', 17},
+    {'W', 'E', kUp}, {'X', 'Z', kDown}, {'A', 'Q', kLeft}, {'D', 'C', kRight},
+    {'Y', 'T', kY},  {'U', 'F', kLB},   {'I', 'M', kRB},   {'O', 'G', kICadeO},
+    {'H', 'R', kA},  {'J', 'N', kB},    {'K', 'P', kX},    {'L', 'V', kICadeL},
 };
 
 const ActionKeys* FindAction(int action) {
@@ -80,7 +105,7 @@ bool AnyKeyDown(const int* keys, int count) {
 }
 
 bool StickPressed(Stick stick, int unit) {
-    if (unit < 0 || unit > 3) return false;  // only four joystick states exist
+    if (unit < 0 || unit >= kJoysticks) return false;
     float x = ko_input_JoyX(0, unit), y = ko_input_JoyY(0, unit);
     switch (stick) {
         case kStickUp:
@@ -108,19 +133,19 @@ int c_MyApp::p_PlayKey(int action, int analog, int joy) {
     if (joy < -1) return 0;
     const ActionKeys* row = FindAction(action);
     if (row == nullptr) return 0;
-    bool ouyaBack = action == 99 && isOuya == 1 && iCadeControls == 0;
+    bool ouyaBack = action == kBack && isOuya == 1 && iCadeControls == 0;
     if (!ouyaBack) {
         if (iCadeControls == 1 ? AnyKeyDown(row->iCadeKeys, 3) : AnyKeyDown(row->keys, 4)) return 1;
         if (joy >= 0) {
             for (int b : row->buttons) {
-                int code = 256 + 32 * joy + b;
-                if (b >= 0 && code < 512 && ko_input_KeyDown(code)) return 1;
+                int code = kJoyKeyBase + kJoyKeyStride * joy + b;
+                if (b >= 0 && code < kJoyKeyEnd && ko_input_KeyDown(code)) return 1;
             }
             if (analog == 1 && iCadeControls == 0 && StickPressed(row->stick, joy)) return 1;
         }
     }
-    if (action != 99) return m_Controls[action];
-    if (ouyaBack) return m_Controls[19];
+    if (action != kBack) return m_Controls[action];
+    if (ouyaBack) return m_Controls[kSlotBackKey];
     for (int slot : kBackSlots) {
         if (m_Controls[slot] != 0) return m_Controls[slot];
     }
@@ -129,7 +154,7 @@ int c_MyApp::p_PlayKey(int action, int analog, int joy) {
 
 int c_MyApp::p_PlayKeyAll(int action, int analog) {
     int sum = 0;
-    for (int j = 0; j < 4; ++j) sum += p_PlayKey(action, analog, j);
+    for (int j = 0; j < kJoysticks; ++j) sum += p_PlayKey(action, analog, j);
     return sum;
 }
 
@@ -144,7 +169,7 @@ int c_MyApp::p_iCade(int on) {
     } else {
         ko_input_DisableKeyboard();
         iCadeControls = 0;
-        for (int i = 0; i <= 18; ++i) m_Controls[i] = 0;
+        for (int i = 0; i < kSlotBackKey; ++i) m_Controls[i] = 0;
     }
     return 0;
 }
@@ -172,7 +197,7 @@ bool StrictlyInside(int px, int py, float left, float top, float right, float bo
 
 int c_MyApp::p_Button(int image, float x, float y, int frame) {
     p_DrawImg(image, x, y, static_cast<float>(frame));
-    if (m_MouseDown <= 0 || image < 0 || image >= 100) return 0;
+    if (m_MouseDown <= 0 || image < 0 || image >= kImageSlots) return 0;
     float hw = m_ImgSize[3 * image] * 0.5f * m_ResInv * m_SizeX;
     float hh = m_ImgSize[3 * image + 1] * 0.5f * m_ResInv * m_SizeY;
     for (int i = 0; i < 10; ++i) {
@@ -182,12 +207,12 @@ int c_MyApp::p_Button(int image, float x, float y, int frame) {
 }
 
 int c_MyApp::p_Button(float x, float y, int frame) {
-    return p_Button(97, x, y, frame);
+    return p_Button(kImgIcons, x, y, frame);
 }
 
 int c_MyApp::p_Button0(int image, float x, float y, int frame) {
     p_DrawImg(image, x, y, static_cast<float>(frame));
-    if (m_MouseDown <= 0 || image < 0 || image >= 100) return 0;
+    if (m_MouseDown <= 0 || image < 0 || image >= kImageSlots) return 0;
     float hw = m_ImgSize[3 * image] * 0.5f * m_ResInv * m_SizeX;
     float hh = m_ImgSize[3 * image + 1] * 0.5f * m_ResInv * m_SizeY;
     return StrictlyInside(m_TouchX[0], m_TouchY[0], x - hw, y - hh, x + hw, y + hh) ? 1 : 0;
@@ -227,22 +252,22 @@ struct PadButton {
 };
 
 const PadButton kPadButtons[] = {
-    {4, -1, 0, 3},  // left
-    {1, 0, -1, 0},  // up
-    {9, 0, 1, 8},   // down
-    {6, 1, 0, 5},   // right
+    {4, -1, 0, kLeft},
+    {1, 0, -1, kUp},
+    {9, 0, 1, kDown},
+    {6, 1, 0, kRight},
 };
 
 }  // namespace
 
 int c_MyApp::p_OnScreenPad() {
     int w = static_cast<int>(jscrw), h = static_cast<int>(jscrh);
-    m_Settings[10] = Clamp(m_Settings[10], 32, w - 32);
-    m_Settings[11] = Clamp(m_Settings[11], 32, h - 32);
-    m_Settings[12] = Clamp(m_Settings[12], 8, 25);
-    m_PadX = m_Settings[10];
-    m_PadY = h - m_Settings[11];
-    m_PadScale = m_Settings[12] / 10.0f;
+    m_Settings[kSetPadX] = Clamp(m_Settings[kSetPadX], 32, w - 32);
+    m_Settings[kSetPadBottom] = Clamp(m_Settings[kSetPadBottom], 32, h - 32);
+    m_Settings[kSetPadSize] = Clamp(m_Settings[kSetPadSize], 8, 25);
+    m_PadX = m_Settings[kSetPadX];
+    m_PadY = h - m_Settings[kSetPadBottom];
+    m_PadScale = m_Settings[kSetPadSize] / 10.0f;
 
     p_SetRot(0);
     p_SetCol(255, 255, 255, 0.6f);
@@ -250,21 +275,22 @@ int c_MyApp::p_OnScreenPad() {
     p_SetSize(m_PadScale);
     float d = 32 * m_PadScale;
     for (const PadButton& b : kPadButtons) {
-        if (p_Button(94, m_PadX + b.dx * d, m_PadY + b.dy * d, b.frame) && m_Paused == 0)
+        if (p_Button(kImgPad, m_PadX + b.dx * d, m_PadY + b.dy * d, b.frame) && m_Paused == 0)
             m_Controls[b.slot] = 1;
     }
-    p_DrawImg(94, static_cast<float>(m_PadX), static_cast<float>(m_PadY), 5);
+    p_DrawImg(kImgPad, static_cast<float>(m_PadX), static_cast<float>(m_PadY), 5);
 
     // While paused the pad can be dragged by one finger and resized by pinching with two.
     if (m_Paused) {
         p_SetSize(3.0f);
-        if (p_Button0(94, static_cast<float>(m_PadX), static_cast<float>(m_PadY), 0) && !m_TouchDown[1]) {
-            m_Settings[10] = m_TouchX[0];
-            m_Settings[11] = h - m_TouchY[0];
+        if (p_Button0(kImgPad, static_cast<float>(m_PadX), static_cast<float>(m_PadY), 0) &&
+            !m_TouchDown[1]) {
+            m_Settings[kSetPadX] = m_TouchX[0];
+            m_Settings[kSetPadBottom] = h - m_TouchY[0];
         }
         if (m_TouchDown[0] && m_TouchDown[1]) {
             m_Pinch = -std::abs(m_TouchX[0] - m_TouchX[1]) / 16;
-            if (m_PinchOn) m_Settings[12] += m_PinchLast - m_Pinch;
+            if (m_PinchOn) m_Settings[kSetPadSize] += m_PinchLast - m_Pinch;
             m_PinchLast = m_Pinch;
             m_PinchOn = 1;
         }
@@ -286,7 +312,7 @@ int c_MyApp::p_TiltControls() {
     float h = jscrh;
     p_SetSize(1.5f);
     p_SetCol(255, 255, 255, 0.8f);
-    if (p_Button(97, 24, h - 24, 7)) {
+    if (p_Button(kImgIcons, 24, h - 24, 7)) {
         m_AccelCalX = ax;
         m_AccelCalY = ay;
     }
@@ -347,8 +373,8 @@ int c_MyApp::p_AnalogueControl() {
         m_AnalogX = jx;
         m_AnalogY = -jy;
     }
-    m_DigY = RampAxis(m_DigY, p_PlayKey(0, 0, 0) != 0, p_PlayKey(8, 0, 0) != 0);
-    m_DigX = RampAxis(m_DigX, p_PlayKey(3, 0, 0) != 0, p_PlayKey(5, 0, 0) != 0);
+    m_DigY = RampAxis(m_DigY, p_PlayKey(kUp, 0, 0) != 0, p_PlayKey(kDown, 0, 0) != 0);
+    m_DigX = RampAxis(m_DigX, p_PlayKey(kLeft, 0, 0) != 0, p_PlayKey(kRight, 0, 0) != 0);
     if (m_DigY != 0) m_AnalogY = m_DigY;
     if (m_DigX != 0) m_AnalogX = m_DigX;
     m_AnalogX = Clamp1(m_AnalogX);

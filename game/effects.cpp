@@ -153,7 +153,7 @@ int c_MyApp::p_DoParticles() {
         p_SetRot(points ? 0.0f : p[kAngle]);
         Rgb rgb = PaletteColour(p[kColour]);
         p_SetCol(rgb.r * 255, rgb.g * 255, rgb.b * 255, p[kLife] > 1 ? 1.0f : p[kLife]);
-        p_SetSize(1, -3717);
+        p_SetSize(1, kOmitted);
         if (points) p_Text(p[kX], p[kY], String(int(p[kNumber])), 1, 1);
         p[kLife] -= 0.01f;
         if (p[kLife] < 0) p[kKind] = 0;

@@ -1,10 +1,11 @@
 // Game over and scoring: the ordinal texts, the place a finished score takes in the best list
 // of its difficulty (the place the saved record gives it), and the game-over panel that grows
 // during play and withdraws over the menu.
-// Depends on: game/myapp.h (c_MyApp), game/globals.h (screen size, HasMusicStream); the drawing
-// primitives, text and music playback of the game.
+// Depends on: game/myapp.h (c_MyApp), game/globals.h (screen size, HasMusicStream), game/ids.h
+// (screen states); the drawing primitives, text and music playback of the game.
 #include "game/myapp.h"
 #include "game/globals.h"
+#include "game/ids.h"
 
 #include <algorithm>
 #include <string>
@@ -25,7 +26,7 @@ void DrawPanel(c_MyApp* app, float w, float h) {
     app->p_Rect(-1, -1, w + 2, h + 2);
 
     float band = float(int(std::min(12.0f * float(timer), 0.45f * h)));
-    app->p_SetSize(1, -3717);
+    app->p_SetSize(1, kOmitted);
     app->p_SetRot(0);
     app->m_Blend = 1;
     app->p_SetCol(255, 255, 0, 0.5f);
@@ -33,7 +34,7 @@ void DrawPanel(c_MyApp* app, float w, float h) {
     app->p_SetCol(255, 128, 0, 0.5f);
     app->p_Rect(w - 2 * band, 0.55f * h - 8, 2 * band + 1, 16);
 
-    app->p_SetSize(4, -3717);
+    app->p_SetSize(4, kOmitted);
     app->p_SetCol(255, 180, 180, 1);
     app->p_Text(0.35f * w, band, String("GAME"), 1, 1);
     app->p_Text(0.65f * w, h - band, String("OVER"), 1, 1);
@@ -41,9 +42,9 @@ void DrawPanel(c_MyApp* app, float w, float h) {
     app->p_MyNth();
     if (app->m_Place > 0) {
         app->p_SetCol(0, 125, 255, 0.5f);
-        app->p_SetSize(1, -3717);
+        app->p_SetSize(1, kOmitted);
         app->p_Rect(0.35f * w, h - band / 1.5f - 16, 0.3f * w, 32);
-        app->p_SetSize(2, -3717);
+        app->p_SetSize(2, kOmitted);
         app->p_SetCol(100, 255, 100, 1);
         // The two characters backslash and n break the line.
         String text = String("New Highscore\\n") + String(std::string(11, ' ').c_str()) + app->p_MyNth();
@@ -76,14 +77,14 @@ String c_MyApp::p_MyNth() {
 int c_MyApp::p_GameOver() {
     float w = jscrw, h = jscrh;
     if (m_GameOverTimer >= 1) DrawPanel(this, w, h);
-    if (m_Mode == 10) {
+    if (m_Mode == ids::kModePlay) {
         m_GameOverTimer += 1;
         if (m_GameOverTimer >= kGameOverFrames) {
-            m_Mode = 2;
+            m_Mode = ids::kModeBackToMenu;
             m_GameOverTimer = kMenuTimer;
             if (HasMusicStream == 1) p_StopTune();
         }
-    } else if (m_Mode < 10) {
+    } else if (m_Mode < ids::kModePlay) {
         m_GameOverTimer = std::max(m_GameOverTimer - 2, 0);
     }
     return 0;

@@ -1,8 +1,9 @@
 // The game object's life: construction of every table, collector marking, creation, suspend,
 // resume and the per-update frame (input sampling, function keys, screen dispatch, loader,
 // iCade, on-screen controls, debug line, badge pop-ups).
-// Depends on: game/myapp.h, game/globals.h, host/app.h (rate, clock, device size, end of
-// program), input/input_device.h (keys, mouse, touch), audio/audio.h (music pause).
+// Depends on: game/myapp.h, game/globals.h, game/ids.h (screen states, slots, actions),
+// host/app.h (rate, clock, device size, end of program), input/input_device.h (keys, mouse,
+// touch), audio/audio.h (music pause).
 //
 // Sections: construction and marking | create, suspend, resume | the frame | dispatch
 #include "game/myapp.h"
@@ -11,9 +12,12 @@
 
 #include "audio/audio.h"
 #include "game/globals.h"
+#include "game/ids.h"
 #include "graphics/graphics.h"
 #include "host/app.h"
 #include "input/input_device.h"
+
+using namespace ids;
 
 namespace {
 
@@ -22,7 +26,7 @@ const int kKeyBack = 416, kKeyOuyaBack = 302, kKeyClose = 432;
 const int kFingers = 10;
 
 // Actions whose release lets the key delay run out, in the order they are asked.
-const int kLatchActions[] = {0, 3, 5, 8, 10, 11, 12, 13, 14, 15, 16, 17, 99};
+const int kLatchActions[] = {kUp, kLeft, kRight, kDown, kA, kB, kX, kY, kLB, kRB, kICadeO, kICadeL, kBack};
 
 // A virtual coordinate as a whole number; a coordinate that is not a number or far outside
 // any screen is pinned rather than converted (the conversion would be undefined).
@@ -38,7 +42,7 @@ int TruncCoord(float v) {
 // ================================================================ construction and marking
 
 c_MyApp::c_MyApp() {
-    gc_assign(m_Controls, Array<int>(20));
+    gc_assign(m_Controls, Array<int>(kControlSlots));
     gc_assign(m_TouchDown, Array<int>(kFingers));
     gc_assign(m_TouchX, Array<int>(kFingers));
     gc_assign(m_TouchY, Array<int>(kFingers));
@@ -52,14 +56,14 @@ c_MyApp::c_MyApp() {
     gc_assign(m_BgColor, Array<float>(3));
     gc_assign(m_Stars, Array<float>(5100));
     gc_assign(m_Particles, Array<float>(5100));
-    gc_assign(m_Settings, Array<int>(25));
+    gc_assign(m_Settings, Array<int>(kSettingsSlots));
     gc_assign(m_HighScores, Array<int>(150));
     gc_assign(m_Badges, Array<bool>(256));
     gc_assign(m_BadgeQueue, Array<int>(15));
     gc_assign(m_BadgeQueue2, Array<int>(15));
-    gc_assign(m_Images, Array<c_Image*>(100));
-    gc_assign(m_ImgSize, Array<int>(300));
-    gc_assign(m_Sounds, Array<c_Sound*>(100));
+    gc_assign(m_Images, Array<c_Image*>(kImageSlots));
+    gc_assign(m_ImgSize, Array<int>(3 * kImageSlots));
+    gc_assign(m_Sounds, Array<c_Sound*>(kSoundSlots));
     gc_assign(m_SfxMap, Array<int>(33));
 }
 
@@ -120,20 +124,20 @@ int c_MyApp::p_ResolutionClass() {
 void c_MyApp::p_OnCreate() {
     if (isOuya == 1) {
         overscan = 64.0f;
-        m_Platform = 1;
+        m_Platform = kPlatformJoystick;
     }
     p_SetRate(60);
-    m_Mode = 1;
+    m_Mode = kModeMenu;
     m_DevW = ko_app_DeviceWidth();
     m_DevH = ko_app_DeviceHeight();
     m_AccelCalX = m_AccelCalY = 0;
     m_BackR = m_BackG = m_BackB = 0;
     m_BackA = 1.0f;
     p_ResolutionClass();
-    p_LoadImg(93, "common/StudioLogo", 256, 256);
-    p_LoadFont(90, "fonts/glyphic", 7, 10);
+    p_LoadImg(kImgStudioLogo, "common/StudioLogo", 256, 256);
+    p_LoadFont(kImgFont, "fonts/glyphic", 7, 10);
     p_SetRate(30);
-    m_Mode = 5;
+    m_Mode = kModeStart;
     m_Difficulty = 2;
     m_MenuY = -32;
     m_MenuY2 = 50;
@@ -144,21 +148,21 @@ void c_MyApp::p_OnCreate() {
     for (int i = 0; i < 15; ++i) m_BadgeQueue[i] = m_BadgeQueue2[i] = 0;
     for (int i = 0; i < 128; ++i) m_Badges[i] = false;
     p_ClearControlSlots();
-    for (int i = 0; i < 25; ++i) m_Settings[i] = 0;
-    m_Settings[5] = 1;
+    for (int i = 0; i < kSettingsSlots; ++i) m_Settings[i] = 0;
+    m_Settings[kSetSound] = 1;
     for (int i = 0; i <= 30; ++i) m_HighScores[i] = 0;
     p_Load();
     for (int i = 0; i < 33; ++i) m_SfxMap[i] = i;
 }
 
 void c_MyApp::p_ClearControlSlots() {
-    for (int i = 0; i <= 18; ++i) m_Controls[i] = 0;
+    for (int i = 0; i < kSlotBackKey; ++i) m_Controls[i] = 0;
 }
 
 // Leaving the window during play opens the pause menu for the player's return; on any other
 // screen the pause panel is put away.
 void c_MyApp::p_ApplySuspendPause() {
-    if (m_Mode < 10) {
+    if (m_Mode < kModePlay) {
         m_Paused = m_PauseSel = m_PauseY = 0;
     } else {
         m_Paused = 1;
@@ -237,8 +241,8 @@ void c_MyApp::p_KeyLatch() {
         }
     }
     if (!anyPressed) m_KeyDelay = 0;
-    if (m_KeyDelay == 0 && m_InputLatch == 0 && m_Mode == 1 &&
-        (m_CreditsOpen || m_OptionsOpen || m_BadgesOpen) && p_PlayKeyAll(99, 1) != 0) {
+    if (m_KeyDelay == 0 && m_InputLatch == 0 && m_Mode == kModeMenu &&
+        (m_CreditsOpen || m_OptionsOpen || m_BadgesOpen) && p_PlayKeyAll(kBack, 1) != 0) {
         m_CreditsOpen = 0;
         m_BadgesOpen = 0;
         m_KeyDelay = 1;
@@ -253,9 +257,9 @@ void c_MyApp::p_KeyLatch() {
 void c_MyApp::p_OnUpdate() {
     // 1. Back key into its control slot.
     if (isOuya == 1) {
-        m_Controls[19] = ko_input_KeyHit(kKeyOuyaBack) > 0 ? 1 : 0;
+        m_Controls[kSlotBackKey] = ko_input_KeyHit(kKeyOuyaBack) > 0 ? 1 : 0;
     } else {
-        m_Controls[19] = ko_input_KeyHit(kKeyBack);
+        m_Controls[kSlotBackKey] = ko_input_KeyHit(kKeyBack);
     }
     // 2. Function keys; F3 and the window's close button leave at once, unsaved.
     if (ko_input_KeyHit(kKeyF1)) DebugMode = 1 - DebugMode;
@@ -286,18 +290,18 @@ void c_MyApp::p_OnUpdate() {
     if (m_LoadStep > 0) p_Loader();
     // 11.-12. iCade, then one-frame presses end (iCade holds stay).
     if (iCadeControls == 1) p_ReadICade();
-    for (int i = 0; i <= 18; ++i) {
+    for (int i = 0; i < kSlotBackKey; ++i) {
         if (m_Controls[i] == 1) m_Controls[i] = 0;
     }
     // 13. On-screen controls.
-    if (OnScreenControls == 1 && m_Mode > 5 && iCadeControls == 0) p_OnScreenPad();
+    if (OnScreenControls == 1 && m_Mode > kModeStart && iCadeControls == 0) p_OnScreenPad();
     if (iCadeControls == 1) {
         m_TiltX = m_TiltY = m_TiltSmoothX = m_TiltSmoothY = 0;
     } else if (AccelerometerControls == 1) {
         p_TiltControls();
     }
     // 14. Debug line.
-    if (DebugMode == 1 && m_Mode != 5) {
+    if (DebugMode == 1 && m_Mode != kModeStart) {
         float y = AccelerometerControls == 1 ? jscrh / 2 : jscrh - 16;
         p_Text(16, y, String(m_ScaleY) + "," + String(m_ScaleX) + ":" + String(m_RenderFpsAvg), 0, 0);
     }
@@ -315,28 +319,28 @@ void c_MyApp::p_RunOverlays() {
 
 void c_MyApp::p_Dispatch() {
     switch (m_Mode) {
-        case 1:
+        case kModeMenu:
             p_Menu();
             p_RunOverlays();
             break;
-        case 2:
+        case kModeBackToMenu:
             p_LoadMenu();
-            p_PlaySFX(96, 1, 1, 0);
-            m_Mode = 1;
+            p_PlaySFX(kSfxSting, 1, 1, 0);
+            m_Mode = kModeMenu;
             p_RunOverlays();
             break;
-        case 4:
+        case kModeQuitConfirm:
             p_OuyaQuit();
             break;
-        case 5:
+        case kModeStart:
             p_WaitStart(0);
             break;
-        case 10:
+        case kModePlay:
             p_Game();
             p_InGame();
             if (m_GameOver > 0) p_GameOver();
             break;
-        case 11:
+        case kModeNewGame:
             p_LoadGame();
             break;
         default:

@@ -1,8 +1,8 @@
 // c_MyApp: the one game object of Tumbletop. Every piece of game state lives in its fields;
 // its methods are the screens, the drawing primitives, the text, the controls, the loader and
 // the sound calls, spread over several game/*.cpp and game/shell/*.cpp files (one per area).
-// Depends on: runtime (String, Array, collector), host/app.h (c_App), graphics (c_Image),
-// audio (c_Sound).
+// Depends on: runtime (String, Array, collector), host/app.h (c_App), game/ids.h (screen
+// states, image and sound slots, control slots), graphics (c_Image), audio (c_Sound).
 //
 // Sections of the class (same order below):
 //   1. framework hooks          5. player controls          9. particles and stars
@@ -13,6 +13,7 @@
 #pragma once
 
 #include "runtime/runtime.h"
+#include "game/ids.h"
 #include "host/app.h"
 
 class c_Image;
@@ -36,8 +37,8 @@ class c_MyApp : public c_App {
     void p_OnRender() override;
 
     // ---------------------------------------------------------------- 2. screen and platform
-    int m_Platform = 0;  // 0 keyboard, 1 joystick, 2 touch (input that started the game)
-    int m_Mode = 1;      // 1 menu, 2 back to menu, 4 quit confirmation, 5 start, 10 play, 11 new game
+    int m_Platform = ids::kPlatformKeyboard;  // the kind of input that started the game
+    int m_Mode = ids::kModeMenu;              // the screen state
     int m_DevW = 0, m_DevH = 0;
     float m_AccelCalX = 0, m_AccelCalY = 0;
     float m_BackR = 0, m_BackG = 0, m_BackB = 0, m_BackA = 1.0f;  // clear colour
@@ -76,7 +77,7 @@ class c_MyApp : public c_App {
     int m_SfxChannel = 0;  // last of the 24 effect channel slots used
 
     // ---------------------------------------------------------------- 4. input state
-    Array<int> m_Controls;   // 20 control slots: 0 up, 1 pressed this frame, 2 held by iCade
+    Array<int> m_Controls;   // control slots: 0 up, 1 pressed this frame, 2 held by iCade
     Array<int> m_TouchDown;  // 10 fingers
     Array<int> m_TouchX;     // virtual coordinates, kOmitted when the finger is up
     Array<int> m_TouchY;
@@ -98,7 +99,7 @@ class c_MyApp : public c_App {
     int p_PlayKeyAll(int action, int analog);
     int p_iCade(int on);
     int p_Button(int image, float x, float y, int frame);
-    int p_Button(float x, float y, int frame);  // always image 97 (icons)
+    int p_Button(float x, float y, int frame);  // always the icons sheet
     int p_Button0(int image, float x, float y, int frame);
     int p_Touch(float x, float y, float w, float h);
     int p_MouseIn_Centered(float cx, float cy, float w, float h);
@@ -180,7 +181,7 @@ class c_MyApp : public c_App {
     int p_GameOver();
 
     // ---------------------------------------------------------------- 11. shell screens
-    Array<int> m_Settings;     // 25 saved settings (5 sound option, 10-12 pad, 14 overscan)
+    Array<int> m_Settings;     // saved settings, slots ids::kSet*
     Array<int> m_HighScores;   // 150: best ten and last ten per difficulty
     Array<bool> m_Badges;      // 256 earned flags
     Array<int> m_BadgeQueue;   // 15 pop-up slots: badge number
@@ -204,11 +205,11 @@ class c_MyApp : public c_App {
     int p_CreditBox();
 
     // ---------------------------------------------------------------- 12. assets and sound
-    Array<c_Image*> m_Images;  // 100 image slots
-    Array<int> m_ImgSize;      // 300: frame width, height, count per slot
-    int m_ImgClass[100] = {};  // the resolution class each slot was last loaded at
-    Array<c_Sound*> m_Sounds;  // 100 sound slots
-    Array<int> m_SfxMap;       // 33: channel slot -> audio channel
+    Array<c_Image*> m_Images;               // image slots
+    Array<int> m_ImgSize;                   // frame width, height, count per slot
+    int m_ImgClass[ids::kImageSlots] = {};  // the resolution class each slot was last loaded at
+    Array<c_Sound*> m_Sounds;               // sound slots
+    Array<int> m_SfxMap;                    // 33: channel slot -> audio channel
 
     int p_LoadImg(int n, String name, int w, int h, int frames, int flags);
     int p_LoadImg(int n, String name, int w, int h);  // one frame, flags 1

@@ -113,8 +113,8 @@ float DistanceAlpha(const Layout& l, float y) {
 
 void DrawReels(c_MyApp* app, const Layout& l) {
     // The touch stick may have left its own colour behind; the room is always drawn untinted.
-    app->p_SetCol(255, 255, 255, -3717);
-    app->p_SetSize(l.s, -3717);
+    app->p_SetCol(255, 255, 255, kOmitted);
+    app->p_SetSize(l.s, kOmitted);
     for (int r = -6; r <= 6; ++r) {
         for (int c = kFirstReel; c <= kLastReel; ++c) {
             int row = (r + app->m_ReelPos[c]) % kReelRows;
@@ -389,21 +389,21 @@ void NextTarget(c_MyApp* app, int* place, int* target) {
 
 void DrawScorePanel(c_MyApp* app, const Layout& l) {
     app->p_SetCol(100, 255, 100, 0.8f);
-    app->p_SetSize(2, -3717);
+    app->p_SetSize(2, kOmitted);
     app->p_Text(l.w / 2, 28, app->p_rstr(app->m_ScoreShown, 8, String("0")), 1, 1);
 
     int place, target;
     NextTarget(app, &place, &target);
-    app->p_SetSize(1, -3717);
+    app->p_SetSize(1, kOmitted);
     app->p_SetCol(255, 255, 100, 0.8f);
     app->p_Text(l.w / 2, 10, app->p_rstr(target, 8, String("0")) + String(" ") + app->p_Nth(place + 1), 1, 1);
 
     app->p_SetCol(255, 255, 255, 1);
-    app->p_SetSize(1.25f, -3717);
+    app->p_SetSize(1.25f, kOmitted);
     int hearts = int(Hero(app, kLivesShown));
     for (int i = 1; i <= hearts; ++i) app->p_DrawImg(kImgHeart, l.w - 32 - 32 * float(i - 1), 24, 0);
 
-    app->p_SetSize(2, -3717);
+    app->p_SetSize(2, kOmitted);
     app->p_DrawImg(kImgTiles, l.w - 32, 64, 3);
     int left = 10 - int(Hero(app, kCoins));
     left = left < 0 ? 0 : (left > 10 ? 10 : left);
@@ -413,7 +413,7 @@ void DrawScorePanel(c_MyApp* app, const Layout& l) {
     if (banner > 0) {
         banner -= 1;
         SetHero(app, kExtraLifeTimer, banner);
-        app->p_SetSize(std::sin(banner * 8 * kDegToRad) * 0.45f + 1.55f, -3717);
+        app->p_SetSize(std::sin(banner * 8 * kDegToRad) * 0.45f + 1.55f, kOmitted);
         app->p_Text(l.w - 64, 48, String("Extra Life"), 1, 1);
     }
 }
@@ -518,7 +518,7 @@ int c_MyApp::p_InGame() {
     if (back != 0 && m_Paused == 0 && m_KeyDelay == 0) RequestPause(this);
 
     if (m_HudHidden == 0) {
-        p_Alpha(m_Platform == 2 ? 1.0f : 0.2f);
+        p_Alpha(m_Platform == ids::kPlatformTouch ? 1.0f : 0.2f);
         if (p_Button(16, 16, 0) != 0 && m_Paused == 0) {
             RequestPause(this);
             m_InputLatch = 1;

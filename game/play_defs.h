@@ -1,6 +1,6 @@
 // Shared numbers of the play screen: the hero record's element layout inside m_Players, the
-// tile codes of the room, the sound and image numbers play uses, and the room's geometry.
-// Depends on game/ids.h; included by room.cpp, play.cpp, effects.cpp, gameover.cpp and their tests.
+// tile codes of the room, the room's geometry, and the shared sound and image numbers play uses.
+// Depends on game/ids.h; included by room.cpp, play.cpp, effects.cpp and their tests.
 #pragma once
 
 #include "game/ids.h"
@@ -59,24 +59,20 @@ enum HeroState {
     kDead = 99,
 };
 
-// Sound effects of play.
-enum Sfx {
-    kSfxStep = 2,
-    kSfxCoin = 3,
-    kSfxSpin = 4,
-    kSfxDeath = 5,
-    kSfxReelStop = 6,
-    kSfxExit = 12,
-    kSfxExtraLife = 13,
-};
-
-// Images and the menu sound play shares with the other screens.
+// Images and sounds of play, and the menu sound it shares with the other screens.
 using ids::kImgHeart;
 using ids::kImgHero;
 using ids::kImgIcons;
 using ids::kImgParts;
 using ids::kImgTiles;
+using ids::kSfxCoin;
 using ids::kSfxConfirm;
+using ids::kSfxDeath;
+using ids::kSfxExit;
+using ids::kSfxExtraLife;
+using ids::kSfxReelStop;
+using ids::kSfxSpin;
+using ids::kSfxStep;
 
 // Particle and star records: ten floats each.
 constexpr int kRecordFloats = 10;

@@ -175,7 +175,7 @@ int c_MyApp::p_LoadGame() {
     m_ScoreShown = 0;  // the panel must not roll down from the last game's score
     m_GameOver = 0;
     m_GameOverTimer = 0;
-    m_Mode = 10;
+    m_Mode = ids::kModePlay;
 
     // Seed from the clock; the 121st draw decides the scale mode until the next render.
     ko_random_Seed = ko_app_Millisecs();
@@ -183,7 +183,7 @@ int c_MyApp::p_LoadGame() {
     for (int i = 0; i < 121; ++i) draw = ko_random_Rnd();
     m_ScaleMode = int(draw * 2.0f);
 
-    OnScreenControls = m_Platform == 2 ? 1 : 0;
+    OnScreenControls = m_Platform == ids::kPlatformTouch ? 1 : 0;
 
     p_ResetStars(100);
     m_ParticleMax = 250;

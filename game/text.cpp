@@ -2,12 +2,15 @@
 // - 32), with a fixed advance corrected per letter, line breaks written as the two characters
 // backslash and n, and controller-button glyphs reached through the escape character 172.
 // p_rstr right-justifies numbers for the score displays.
-// Depends on: game/myapp.h (draw list, font metrics in m_ImgSize), runtime (String).
+// Depends on: game/myapp.h (draw list, font metrics in m_ImgSize), game/ids.h (image slots,
+// platforms), runtime (String).
 //
 // Sections: tables | measuring | drawing | number formatting
 #include "game/myapp.h"
 
 #include <cmath>
+
+#include "game/ids.h"
 
 // ================================================================ tables
 
@@ -63,7 +66,7 @@ void ButtonGlyphOf(int letter, int platform, int* frame, int* correction) {
             break;
         }
     }
-    if (platform == 0) *frame += kKeyboardGlyphOffset;
+    if (platform == ids::kPlatformKeyboard) *frame += kKeyboardGlyphOffset;
     *correction += LetterCorrectionOf(*frame + 32);
 }
 
@@ -85,7 +88,7 @@ int CharAt(const String& text, int i) {
 
 int c_MyApp::p_Text(float x, float y, String text, float alignX, float alignY) {
     int font = m_FontImg;
-    if (font < 0 || font >= 100) return 0;
+    if (font < 0 || font >= ids::kImageSlots) return 0;
     int n = text.Length() + 1;
     int advance = m_ImgSize[3 * font];
     int lineHeight = m_ImgSize[3 * font + 1];

@@ -1,8 +1,9 @@
 // Asset loading: sprite sheets and the font into the image table (with "-hd"/"-hd2" files for
 // larger windows), re-arming by p_Reload, and the staged loader that loads one asset per
 // update behind the animated loading screen.
-// Depends on: game/myapp.h, game/globals.h, graphics/graphics.h (ko_graphics_LoadImage2),
-// host/app.h (device size), game/shell/sound.cpp (p_LoadSFX, p_PlaySFX).
+// Depends on: game/myapp.h, game/globals.h, game/ids.h (image slots, sound numbers),
+// graphics/graphics.h (ko_graphics_LoadImage2), host/app.h (device size),
+// game/shell/sound.cpp (p_LoadSFX, p_PlaySFX).
 //
 // Sections: loading one asset | the stage table | the loader | the loading screen
 #include "game/myapp.h"
@@ -10,14 +11,15 @@
 #include <cmath>
 
 #include "game/globals.h"
+#include "game/ids.h"
 #include "graphics/graphics.h"
 #include "host/app.h"
+
+using namespace ids;
 
 // ================================================================ loading one asset
 
 namespace {
-
-const int kFontSlot = 90, kLogoSlot = 93, kLogoSound = 96;
 
 String ResolutionFileName(const String& name, int resMul) {
     if (resMul == 2) return name + "-hd.png";
@@ -28,7 +30,7 @@ String ResolutionFileName(const String& name, int resMul) {
 }  // namespace
 
 int c_MyApp::p_LoadImg(int n, String name, int w, int h, int frames, int flags) {
-    if (n < 0 || n >= 100) return 0;
+    if (n < 0 || n >= kImageSlots) return 0;
     String file = ResolutionFileName(name, m_ResMul);
     gc_assign(m_Images[n], static_cast<c_Image*>(nullptr));
     gc_assign(m_Images[n], ko_graphics_LoadImage2(file, w * m_ResMul, h * m_ResMul, frames, flags));
@@ -45,7 +47,7 @@ int c_MyApp::p_LoadImg(int n, String name, int w, int h) {
 
 // A font sheet is 128 square cells of 16 virtual pixels; its metrics stay in virtual pixels.
 int c_MyApp::p_LoadFont(int n, String name, int advance, int lineHeight) {
-    if (n < 0 || n >= 100) return 0;
+    if (n < 0 || n >= kImageSlots) return 0;
     String file = ResolutionFileName(name, m_ResMul);
     gc_assign(m_Images[n], ko_graphics_LoadImage2(file, 16 * m_ResMul, 16 * m_ResMul, 128, 1));
     m_ImgSize[3 * n] = advance;
@@ -60,8 +62,8 @@ int c_MyApp::p_Reload() {
     m_BackR = m_BackG = m_BackB = 0;
     m_BackA = 1.0f;
     p_ResolutionClass();
-    p_LoadImg(kLogoSlot, "common/StudioLogo", 256, 256);
-    p_LoadFont(kFontSlot, "fonts/glyphic", 7, 10);
+    p_LoadImg(kImgStudioLogo, "common/StudioLogo", 256, 256);
+    p_LoadFont(kImgFont, "fonts/glyphic", 7, 10);
     m_LoadStep = 1;
     return 0;
 }
@@ -77,35 +79,37 @@ struct Stage {
     int slot;          // image slot or sound number
     const char* name;  // image file stem
     int w, h, frames;  // frame size in virtual pixels (font: advance, line height)
-    int soundAfter;    // a sound to load after the image, or -1
+    int soundAfter;    // a sound to load after the image, or kNoSound
 };
+
+const int kNoSound = -1;
 
 // Stage k of the loader is entry k - 1.
 const Stage kStages[] = {
-    {kImage, 97, "common/icons", 32, 32, 16, kLogoSound},
-    {kImage, 95, "common/Buttons", 64, 64, 16, -1},
-    {kImage, 94, "common/dpad", 32, 32, 16, -1},
-    {kImage, kLogoSlot, "common/StudioLogo", 256, 256, 1, -1},
-    {kImage, 91, "common/Testcard_Circle", 256, 256, 1, -1},
-    {kFont, kFontSlot, "fonts/glyphic", 7, 10, 128, -1},
-    {kSound, 1, nullptr, 0, 0, 0, -1},
-    {kSound, 95, nullptr, 0, 0, 0, -1},
-    {kSound, 98, nullptr, 0, 0, 0, -1},
-    {kSound, 99, nullptr, 0, 0, 0, -1},
-    {kImage, 99, "menu", 256, 256, 4, -1},
-    {kImage, 98, "logo", 256, 128, 1, -1},
-    {kImage, 96, "parts", 8, 8, 256, -1},
-    {kImage, 80, "BadgesA", 64, 64, 64, -1},
-    {kImage, 1, "hopkin", 16, 16, 256, -1},
-    {kImage, 2, "gfx", 20, 20, 9, -1},
-    {kImage, 5, "heart", 32, 32, 1, -1},
-    {kSound, 2, nullptr, 0, 0, 0, -1},
-    {kSound, 3, nullptr, 0, 0, 0, -1},
-    {kSound, 5, nullptr, 0, 0, 0, -1},
-    {kSound, 12, nullptr, 0, 0, 0, -1},
-    {kSound, 4, nullptr, 0, 0, 0, -1},
-    {kSound, 6, nullptr, 0, 0, 0, -1},
-    {kSound, 13, nullptr, 0, 0, 0, -1},
+    {kImage, kImgIcons, "common/icons", 32, 32, 16, kSfxSting},
+    {kImage, kImgButtons, "common/Buttons", 64, 64, 16, kNoSound},
+    {kImage, kImgPad, "common/dpad", 32, 32, 16, kNoSound},
+    {kImage, kImgStudioLogo, "common/StudioLogo", 256, 256, 1, kNoSound},
+    {kImage, kImgTestcard, "common/Testcard_Circle", 256, 256, 1, kNoSound},
+    {kFont, kImgFont, "fonts/glyphic", 7, 10, 128, kNoSound},
+    {kSound, kSfxBlip, nullptr, 0, 0, 0, kNoSound},
+    {kSound, kSfxBlip2, nullptr, 0, 0, 0, kNoSound},
+    {kSound, kSfxConfirm, nullptr, 0, 0, 0, kNoSound},
+    {kSound, kSfxClick, nullptr, 0, 0, 0, kNoSound},
+    {kImage, kImgMenuArt, "menu", 256, 256, 4, kNoSound},
+    {kImage, kImgLogo, "logo", 256, 128, 1, kNoSound},
+    {kImage, kImgParts, "parts", 8, 8, 256, kNoSound},
+    {kImage, kImgBadges, "BadgesA", 64, 64, 64, kNoSound},
+    {kImage, kImgHero, "hopkin", 16, 16, 256, kNoSound},
+    {kImage, kImgTiles, "gfx", 20, 20, 9, kNoSound},
+    {kImage, kImgHeart, "heart", 32, 32, 1, kNoSound},
+    {kSound, kSfxStep, nullptr, 0, 0, 0, kNoSound},
+    {kSound, kSfxCoin, nullptr, 0, 0, 0, kNoSound},
+    {kSound, kSfxDeath, nullptr, 0, 0, 0, kNoSound},
+    {kSound, kSfxExit, nullptr, 0, 0, 0, kNoSound},
+    {kSound, kSfxSpin, nullptr, 0, 0, 0, kNoSound},
+    {kSound, kSfxReelStop, nullptr, 0, 0, 0, kNoSound},
+    {kSound, kSfxExtraLife, nullptr, 0, 0, 0, kNoSound},
 };
 const int kStageCount = sizeof(kStages) / sizeof(kStages[0]);
 
@@ -140,8 +144,8 @@ int c_MyApp::p_Loader() {
         }
         if (stage.soundAfter >= 0) p_LoadSFX(stage.soundAfter);
         // The studio sting plays the first time the logo is loaded in a run, never again.
-        if (stage.slot == kLogoSlot && stage.kind == kImage && m_LogoSoundPlayed == 0) {
-            p_PlaySFX(kLogoSound, 1.0f, 1.0f, 0);
+        if (stage.slot == kImgStudioLogo && stage.kind == kImage && m_LogoSoundPlayed == 0) {
+            p_PlaySFX(kSfxSting, 1.0f, 1.0f, 0);
             m_LogoSoundPlayed = 1;
         }
         if (m_LoadStep > 0) ++m_LoadStep;
@@ -182,7 +186,7 @@ int c_MyApp::p_LoadingScreen() {
     p_SetCol(250, 160, 60, 0.7f);
     p_Rect(0, h * 0.4f, w, h * 0.2f);
     p_ResetDraw();
-    p_DrawImg(kLogoSlot, w * 0.5f, h * 0.48f, 0);
+    p_DrawImg(kImgStudioLogo, w * 0.5f, h * 0.48f, 0);
     ring(50, static_cast<float>(m_LoadSpin));
     return 0;
 }

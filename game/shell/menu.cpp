@@ -30,7 +30,7 @@ const int kScoreWidth = 8;  // characters of a right-aligned score line
 const int kKeyEscape = 27;
 
 // Actions that choose the highlighted item (Y only off OUYA, where it pauses).
-const int kChooseActions[] = {kA, kB, kX, kY, 16, 17};
+const int kChooseActions[] = {kA, kB, kX, kY, kICadeO, kICadeL};
 
 struct ScoreList {
     int offset;  // added to the difficulty's base entry
@@ -180,7 +180,7 @@ void HighlightItem(c_MyApp* app, int item) {
 
 void StartGame(c_MyApp* app, int difficulty) {
     app->m_Difficulty = difficulty;
-    app->m_Mode = 11;
+    app->m_Mode = kModeNewGame;
     app->m_InputLatch = 1;
     app->m_KeyDelay = 1;
     app->p_PlaySFX(kSfxConfirm, 1.0f, 1.0f, 0.0f);
@@ -249,7 +249,7 @@ void DrawItems(c_MyApp* app) {
             if (i < kCogItem) {
                 StartGame(app, i);
                 app->m_PlayJoy = 0;
-                app->m_Platform = 2;
+                app->m_Platform = kPlatformTouch;
             } else {
                 OpenOptions(app);
             }
@@ -310,16 +310,16 @@ void ChooseByKeys(c_MyApp* app) {
     }
     StartGame(app, app->m_MenuSel);
     app->m_PlayJoy = 0;
-    app->m_Platform = isOuya == 1 ? 1 : 0;
+    app->m_Platform = isOuya == 1 ? kPlatformJoystick : kPlatformKeyboard;
     for (int j = 3; j >= 0; --j) {
         if (ChoicePressedOn(app, j)) {
             app->m_PlayJoy = j;
-            app->m_Platform = 1;
+            app->m_Platform = kPlatformJoystick;
         }
     }
     if (ChoicePressedOn(app, -1)) {
         app->m_PlayJoy = 0;
-        app->m_Platform = 0;
+        app->m_Platform = kPlatformKeyboard;
     }
 }
 
@@ -357,7 +357,7 @@ void Leave(c_MyApp* app) {
     bool back = AnyPad(app, kBack);
     if (back && isOuya == 0) ko_app_EndApp();
     if ((back || ko_input_KeyDown(kKeyEscape)) && isOuya == 1) {
-        app->m_Mode = 4;
+        app->m_Mode = kModeQuitConfirm;
         app->m_KeyDelay = 1;
         app->m_InputLatch = 1;
     }

@@ -20,8 +20,7 @@ using namespace shell;
 
 namespace {
 
-const int kFullIn = 30;    // fade value of a box that is fully in
-const int kSoundSlot = 5;  // settings slot of the sound option
+const int kFullIn = 30;  // fade value of a box that is fully in
 
 enum EntryKind { kSound, kICade, kWindow, kCredits };
 
@@ -35,7 +34,7 @@ bool SilencesMusic(int option) {
 }
 
 const int kFireActions[] = {kA, kB, kX, kY, kLB, kRB};
-const int kReleaseActions[] = {kUp, kLeft, kRight, kDown, kA, kB, kX, kY, kLB, kRB, 16, 17, kBack};
+const int kReleaseActions[] = {kUp, kLeft, kRight, kDown, kA, kB, kX, kY, kLB, kRB, kICadeO, kICadeL, kBack};
 
 // White corner marks that show the visible area while the overscan is adjusted on OUYA.
 struct Mark {
@@ -90,7 +89,7 @@ int ShownEntries(EntryKind* kinds) {
 String EntryText(c_MyApp* app, EntryKind kind) {
     switch (kind) {
         case kSound: {
-            int option = app->m_Settings[kSoundSlot];
+            int option = app->m_Settings[kSetSound];
             if (HasMusicStream == 1)
                 return option >= 0 && option <= 3 ? String(kSoundTexts[option]) : String();
             return option >= 0 && option <= 1 ? String(kSoundTextsNoMusic[option]) : String();
@@ -108,13 +107,13 @@ String EntryText(c_MyApp* app, EntryKind kind) {
 // An option out of range falls back to off (after its text, so nothing shows that frame).
 void RepairSoundOption(c_MyApp* app) {
     int highest = HasMusicStream == 1 ? 3 : 1;
-    if (app->m_Settings[kSoundSlot] > highest) app->m_Settings[kSoundSlot] = 0;
+    if (app->m_Settings[kSetSound] > highest) app->m_Settings[kSetSound] = 0;
 }
 
 void Activate(c_MyApp* app, EntryKind kind) {
     switch (kind) {
         case kSound: {
-            int& option = app->m_Settings[kSoundSlot];
+            int& option = app->m_Settings[kSetSound];
             if (HasMusicStream == 1) {
                 option = (option + 1) % 4;
                 if (SilencesMusic(option)) app->p_StopTune();
@@ -128,7 +127,7 @@ void Activate(c_MyApp* app, EntryKind kind) {
             iCadeControls = 1 - iCadeControls;
             app->p_iCade(iCadeControls);
             Click(app);
-            for (int i = 0; i <= 19; ++i) app->m_Controls[i] = 0;
+            for (int i = 0; i < kControlSlots; ++i) app->m_Controls[i] = 0;
             break;
         case kWindow:
             Click(app);
@@ -204,13 +203,13 @@ void OverscanAdjuster(c_MyApp* app, int f) {
     app->p_SetCol(0, 128, 255, 0.5f);
     app->p_Rect(cx - 128, y - 5, 256, 9);
     app->p_SetCol(255, 255, 0, 0.75f);
-    app->p_Rect(cx - 132 + 2.67f * app->m_Settings[kOverscanSlot], y - 8, 8, 16);
+    app->p_Rect(cx - 132 + 2.67f * app->m_Settings[kSetOverscan], y - 8, 8, 16);
     if (app->m_OptKeyLatch == 0 && AnyPad(app, kLB)) {
-        app->m_Settings[kOverscanSlot] -= 16;
+        app->m_Settings[kSetOverscan] -= 16;
         app->m_OptKeyLatch = 1;
     }
     if (app->m_OptKeyLatch == 0 && AnyPad(app, kRB)) {
-        app->m_Settings[kOverscanSlot] += 16;
+        app->m_Settings[kSetOverscan] += 16;
         app->m_OptKeyLatch = 1;
     }
     LimitOverscan(app);

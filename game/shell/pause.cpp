@@ -85,7 +85,7 @@ void DrawPanel(c_MyApp* app) {
 // LB and RB move it by 16.
 void OverscanAdjuster(c_MyApp* app) {
     float cx = jscrw / 2, y = static_cast<float>(app->m_PauseY);
-    int& slot = app->m_Settings[kOverscanSlot];
+    int& slot = app->m_Settings[kSetOverscan];
     app->p_SetCol(255, 255, 255, 1.0f);
     app->p_SetSize(2);
     app->p_Text(cx, y - 150, "L1 <      Overscan      > R1", 1, 1);
@@ -268,7 +268,7 @@ int c_MyApp::p_OuyaQuit() {
 
     if (m_InputLatch != 0 || m_KeyDelay != 0) return 0;
     if (AnyPad(this, kA)) {
-        m_Mode = 1;
+        m_Mode = kModeMenu;
         m_KeyDelay = 1;
         m_InputLatch = 1;
     }

@@ -1,8 +1,8 @@
 // The saved record: settings, badge flags and the score lists of the three difficulties, kept
 // between runs as one line of "|"-separated integers in three checksummed sections. A section
 // whose checksum fails falls back to its defaults without touching the others.
-// Depends on: game/myapp.h (c_MyApp), game/globals.h (isOuya, overscan, DebugMode),
-// host/app.h (ko_app_SaveState, ko_app_LoadState), runtime (String, koPrint).
+// Depends on: game/myapp.h (c_MyApp), game/globals.h (isOuya, overscan, DebugMode), game/ids.h
+// (settings slots), host/app.h (ko_app_SaveState, ko_app_LoadState), runtime (String, koPrint).
 //
 // Sections: checksums - p_Save - p_Load - p_LoadMenu
 //
@@ -10,12 +10,13 @@
 // read back as a signed integer, which is what the stored record holds.
 #include "game/myapp.h"
 #include "game/globals.h"
+#include "game/ids.h"
 #include "host/app.h"
+
+using namespace ids;
 
 namespace {
 
-constexpr int kSettings = 25;
-constexpr int kSoundSlot = 5;
 constexpr int kBadgeWords = 8;
 constexpr int kScoreGroupsSaved = 8;   // groups 3..7 only repeat the table; they are never read
 constexpr int kScoreGroupsLoaded = 3;  // one per difficulty
@@ -25,17 +26,17 @@ struct Repair {
     int slot, below, value;
 };
 const Repair kRepairs[] = {
-    {10, 64, 64},  // on-screen pad x
-    {11, 64, 64},  // on-screen pad distance from the bottom
-    {12, 8, 10},   // on-screen pad size
-    {14, 1, 64},   // overscan margin
+    {kSetPadX, 64, 64},
+    {kSetPadBottom, 64, 64},
+    {kSetPadSize, 8, 10},
+    {kSetOverscan, 1, 64},
 };
 
 // ===== Checksums ============================================================================
 
 int SettingsSum(const Array<int>& settings) {
     unsigned sum = 0;
-    for (int i = 0; i < kSettings; ++i) sum += unsigned(i) * unsigned(settings[i]);
+    for (int i = 0; i < kSettingsSlots; ++i) sum += unsigned(i) * unsigned(settings[i]);
     return int(sum);
 }
 
@@ -67,8 +68,8 @@ void Put(String* s, int value) {
 }
 
 void ResetSettings(Array<int>& settings) {
-    for (int i = 0; i < kSettings; ++i) settings[i] = 0;
-    settings[kSoundSlot] = 1;
+    for (int i = 0; i < kSettingsSlots; ++i) settings[i] = 0;
+    settings[kSetSound] = 1;
 }
 
 }  // namespace
@@ -77,7 +78,7 @@ void ResetSettings(Array<int>& settings) {
 
 int c_MyApp::p_Save() {
     String s;
-    for (int i = 0; i < kSettings; ++i) Put(&s, m_Settings[i]);
+    for (int i = 0; i < kSettingsSlots; ++i) Put(&s, m_Settings[i]);
     Put(&s, SettingsSum(m_Settings));
 
     int badgeSum = 0;
@@ -107,15 +108,15 @@ namespace {
 
 // Reads the settings section at the front; returns the position after it (0 when skipped).
 int LoadSettings(c_MyApp* app, const Array<String>& parts) {
-    if (parts.Length() < kSettings + 1) return 0;
-    for (int i = 0; i < kSettings; ++i) app->m_Settings[i] = parts[i].ToInt();
-    if (SettingsSum(app->m_Settings) == parts[kSettings].ToInt()) {
+    if (parts.Length() < kSettingsSlots + 1) return 0;
+    for (int i = 0; i < kSettingsSlots; ++i) app->m_Settings[i] = parts[i].ToInt();
+    if (SettingsSum(app->m_Settings) == parts[kSettingsSlots].ToInt()) {
         koPrint(String("Settings Loaded"));
     } else {
         koPrint(String("Settings Checksum Invalid"));
         ResetSettings(app->m_Settings);
     }
-    return kSettings + 1;
+    return kSettingsSlots + 1;
 }
 
 void RepairSettings(c_MyApp* app) {
@@ -123,9 +124,9 @@ void RepairSettings(c_MyApp* app) {
         if (app->m_Settings[r.slot] < r.below) app->m_Settings[r.slot] = r.value;
     }
     if (isOuya == 1) {
-        overscan = float(app->m_Settings[14]);
+        overscan = float(app->m_Settings[kSetOverscan]);
     } else {
-        app->m_Settings[14] = 1;  // the desktop keeps no border
+        app->m_Settings[kSetOverscan] = 1;  // the desktop keeps no border
         overscan = 0.0f;
     }
 }

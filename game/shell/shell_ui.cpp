@@ -15,7 +15,7 @@ bool OverlayOpen(const c_MyApp* app) {
 }
 
 bool TouchedImage(c_MyApp* app, int image, float x, float y) {
-    if (app->m_MouseDown <= 0 || image < 0 || image >= 100) return false;
+    if (app->m_MouseDown <= 0 || image < 0 || image >= kImageSlots) return false;
     float hw = app->m_ImgSize[3 * image] * 0.5f * app->m_ResInv * app->m_SizeX;
     float hh = app->m_ImgSize[3 * image + 1] * 0.5f * app->m_ResInv * app->m_SizeY;
     for (int i = 0; i < 10; ++i) {
@@ -43,7 +43,7 @@ void Click(c_MyApp* app) {
 }
 
 void LimitOverscan(c_MyApp* app) {
-    int& slot = app->m_Settings[kOverscanSlot];
+    int& slot = app->m_Settings[kSetOverscan];
     if (slot < 1) {
         slot = 1;
         overscan = 1.0f;

@@ -9,11 +9,8 @@
 
 namespace shell {
 
-// Image slots, sounds and actions are shared with play.
+// Screen states, image slots, sounds, actions and settings slots are shared with play.
 using namespace ids;
-
-// Settings slot of the OUYA overscan margin.
-const int kOverscanSlot = 14;
 
 // The action is pressed on the keyboard, in the control slots or on any of the four joysticks
 // (first stick included).
@@ -30,7 +27,7 @@ bool TouchedImage(c_MyApp* app, int image, float x, float y);
 // is put back to 0 afterwards so that the text drawn next stays level.
 void DrawCog(c_MyApp* app, float x, float y);
 
-// Effect 99 at rate 1, volume 1, centre.
+// The click effect at rate 1, volume 1, centre.
 void Click(c_MyApp* app);
 
 // Keeps the overscan setting within 1..96 and makes the drawn margin follow it (the options box

@@ -1,6 +1,7 @@
 // Sound playback: numbered effects from the sound table over a ring of 24 channels, the one
 // music track on the device's music channel, both gated by the saved sound option.
-// Depends on: game/myapp.h, audio/audio.h (c_Sound, ko_audio_*).
+// Depends on: game/myapp.h (with game/ids.h: the sound option's settings slot), audio/audio.h
+// (c_Sound, ko_audio_*).
 #include "game/myapp.h"
 
 #include "audio/audio.h"
@@ -8,7 +9,6 @@
 namespace {
 
 const int kSfxRingSize = 24;
-const int kSoundOption = 5;  // settings slot
 
 struct SoundOption {
     bool effects;
@@ -46,7 +46,7 @@ int c_MyApp::p_LoadSFX(int n) {
 
 // Each effect takes the next channel of the ring and cuts whatever it still played.
 int c_MyApp::p_PlaySFX(int n, float rate, float volume, float pan) {
-    if (!OptionOf(m_Settings[kSoundOption]).effects) return 0;
+    if (!OptionOf(m_Settings[ids::kSetSound]).effects) return 0;
     m_SfxChannel = (m_SfxChannel + 1) % kSfxRingSize;
     int channel = m_SfxMap[m_SfxChannel];
     ko_audio_StopChannel(channel);
@@ -61,7 +61,7 @@ int c_MyApp::p_PlaySFX(int n, float rate, float volume, float pan) {
 int c_MyApp::p_PlayTune(String name, int loop) {
     String path = String("sfx/") + name + ".ogg";
     if (m_MusicOn) p_StopTune();
-    if (OptionOf(m_Settings[kSoundOption]).music) {
+    if (OptionOf(m_Settings[ids::kSetSound]).music) {
         ko_audio_PlayMusic(path, loop);
         m_MusicOn = 1;
     }

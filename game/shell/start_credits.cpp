@@ -1,11 +1,15 @@
 // The start screen (the warning about the game's randomness, dismissed by a click, a touch or
 // a button, which arms the loader and moves on to the menu). The credits overlay lives in
 // game/shell/credits.cpp.
-// Depends on: game/myapp.h, game/globals.h (jscrw, jscrh, updateRate), host/app.h (rate).
+// Depends on: game/myapp.h, game/globals.h (jscrw, jscrh, updateRate), game/ids.h (actions,
+// screen states), host/app.h (rate).
 #include "game/myapp.h"
 
 #include "game/globals.h"
+#include "game/ids.h"
 #include "host/app.h"
+
+using namespace ids;
 
 namespace {
 
@@ -30,7 +34,7 @@ const WarningLine kWarningLines[] = {
 };
 
 // Any of A, B, X or Y continues.
-const int kContinueActions[] = {10, 11, 12, 13};
+const int kContinueActions[] = {kA, kB, kX, kY};
 
 }  // namespace
 
@@ -52,7 +56,7 @@ int c_MyApp::p_WaitStart(int /*mode*/) {
     for (int action : kContinueActions) go = go || p_PlayKey(action, 1, 0) != 0;
     if (go) {
         m_InputLatch = 1;
-        m_Mode = 1;
+        m_Mode = kModeMenu;
         p_Reload();
         updateRate = 60;
         ko_app_SetUpdateRate(60);

@@ -1,4 +1,5 @@
-// levels.h: how loud every generated sound is, in one table. Depends on the standard library.
+// levels.h: how loud every generated sound is, in one table. Depends on game/ids.h (sound
+// numbers).
 //
 // Nobody tunes these by ear while playing, so they are set by measurement. The music is the bed
 // the whole game is heard over; each effect sits near its level, so the tune carries on under a
@@ -12,6 +13,8 @@
 // peaks 13 to 16 dB over their RMS, which is what sets -23 dBFS here.
 #pragma once
 
+#include "game/ids.h"
+
 namespace datagen {
 
 constexpr double kMusicRmsDb = -23.0;  // dBFS
@@ -22,18 +25,18 @@ struct EffectLevel {
 };
 
 constexpr EffectLevel kEffectLevels[] = {
-    {2, -4.0},   // footstep: twice per step, the sound heard most, kept under the tune
-    {1, -3.0},   // blip: loaded, not played; kept with the clicks
-    {95, -3.0},  // blip
-    {99, -3.0},  // menu click: every cursor move
-    {4, -2.0},   // spin start: a long whirr under play
-    {6, -2.0},   // reels stop: follows every spin
-    {3, -1.0},   // coin
-    {98, -1.0},  // confirm
-    {5, 0.0},    // death
-    {96, 0.0},   // studio sting: loading screen and back to the menu after a game
-    {12, 1.0},   // exit fanfare: a reward
-    {13, 1.5},   // extra life: the rarest reward, meant to stand out a little
+    {ids::kSfxStep, -4.0},      // twice per step, the sound heard most, kept under the tune
+    {ids::kSfxBlip, -3.0},      // loaded, not played; kept with the clicks
+    {ids::kSfxBlip2, -3.0},     // the same
+    {ids::kSfxClick, -3.0},     // menu click: every cursor move
+    {ids::kSfxSpin, -2.0},      // spin start: a long whirr under play
+    {ids::kSfxReelStop, -2.0},  // follows every spin
+    {ids::kSfxCoin, -1.0},      // a coin taken
+    {ids::kSfxConfirm, -1.0},   // a choice confirmed
+    {ids::kSfxDeath, 0.0},      // the hero dies
+    {ids::kSfxSting, 0.0},      // studio sting: loading screen and back to the menu after a game
+    {ids::kSfxExit, 1.0},       // exit fanfare: a reward
+    {ids::kSfxExtraLife, 1.5},  // the rarest reward, meant to stand out a little
 };
 
 // The level of effect `number` in dBFS; unknown numbers sit at the music's level.

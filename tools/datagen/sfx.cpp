@@ -1,5 +1,5 @@
-// sfx.cpp: the sound effects, each a handful of synthesized tones. Depends on sounds.h,
-// synth.h, levels.h.
+// sfx.cpp: the sound effects, each a handful of synthesized tones, numbered as the game loads
+// them. Depends on sounds.h, synth.h, levels.h, game/ids.h (sound numbers).
 //
 // Every effect is finished the same way: short fades so that it starts and ends at silence
 // without a click, then scaled to its level in levels.h. Each note is already centred on zero
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <utility>
 
+#include "game/ids.h"
 #include "tools/datagen/sounds.h"
 
 namespace datagen {
@@ -232,12 +233,18 @@ Sound Click() {
 
 std::vector<Effect> BuildEffects() {
     return {
-        Leveled(1, "blip", Blip(76)),      Leveled(2, "footstep", Footstep()),
-        Leveled(3, "coin", Coin()),        Leveled(4, "spin start", SpinStart()),
-        Leveled(5, "death", Death()),      Leveled(6, "reels stop", ReelStop()),
-        Leveled(12, "fanfare", Fanfare()), Leveled(13, "extra life", ExtraLife()),
-        Leveled(95, "blip", Blip(83)),     Leveled(96, "sting", Sting()),
-        Leveled(98, "confirm", Confirm()), Leveled(99, "click", Click()),
+        Leveled(ids::kSfxBlip, "blip", Blip(76)),
+        Leveled(ids::kSfxStep, "footstep", Footstep()),
+        Leveled(ids::kSfxCoin, "coin", Coin()),
+        Leveled(ids::kSfxSpin, "spin start", SpinStart()),
+        Leveled(ids::kSfxDeath, "death", Death()),
+        Leveled(ids::kSfxReelStop, "reels stop", ReelStop()),
+        Leveled(ids::kSfxExit, "fanfare", Fanfare()),
+        Leveled(ids::kSfxExtraLife, "extra life", ExtraLife()),
+        Leveled(ids::kSfxBlip2, "blip", Blip(83)),
+        Leveled(ids::kSfxSting, "sting", Sting()),
+        Leveled(ids::kSfxConfirm, "confirm", Confirm()),
+        Leveled(ids::kSfxClick, "click", Click()),
     };
 }
 
