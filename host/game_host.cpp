@@ -59,6 +59,9 @@ int KoGame::GetDeviceWidth() {
 int KoGame::GetDeviceHeight() {
     return 0;
 }
+int KoGame::GraphicsSeq() {
+    return ko_graphics_seq;
+}
 void KoGame::SetDeviceWindow(int, int, int) {}
 Array<KoDisplayMode*> KoGame::GetDisplayModes() {
     return Array<KoDisplayMode*>();

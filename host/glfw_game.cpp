@@ -1,6 +1,6 @@
 // The desktop host on GLFW 3: window creation and re-creation, the loop's clock and window,
 // focus, the close request, display modes, GLFW's start and the processor-fault signals.
-// Depends on host/, runtime/, input/glfw_input.h and GLFW 3.
+// Depends on host/ (glfw_input.h: the input callbacks and the key release), runtime/ and GLFW 3.
 //
 // Sections: platform adapter - KoGlfwGame - window - display modes - start-up helpers
 #include "host/glfw_game.h"
@@ -12,8 +12,8 @@
 #include "host/app.h"
 #include "host/data.h"
 #include "host/desktop.h"
+#include "host/glfw_input.h"
 #include "host/media.h"
-#include "input/glfw_input.h"
 
 KoGlfwGame* ko_host_glfwGame = nullptr;
 const char* const ko_host_WindowTitle = "Tumbletop";

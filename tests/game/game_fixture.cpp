@@ -112,13 +112,13 @@ void GameTest::Boot(int width, int height) {
 }
 
 RecordingRenderer* GameTest::RecordRenderer() {
-    RecordingRenderer* renderer = new RecordingRenderer();
+    RecordingRenderer* renderer = new RecordingRenderer(host);
     ko_graphics_SetGraphicsDevice(renderer);
     return renderer;
 }
 
 RecordingAudio* GameTest::RecordAudio() {
-    RecordingAudio* audio = new RecordingAudio();
+    RecordingAudio* audio = new RecordingAudio(host);
     ko_audio_SetAudioDevice(audio);
     return audio;
 }

@@ -2,7 +2,7 @@
 // window titled "Tumbletop" and ends with status 0 on the window manager's close request; and
 // KoGlfwGame in this process re-creates windows (fullscreen by bit 0, a new graphics sequence
 // number each time, held keys released first) and turns the close request into the close key.
-// Depends on host/glfw_game.h, input/glfw_input.h, Xlib, xdotool; runs under xvfb-run.
+// Depends on host/glfw_game.h, host/glfw_input.h, Xlib, xdotool; runs under xvfb-run.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/glfw_game.h"
-#include "input/glfw_input.h"
+#include "host/glfw_input.h"
 #include "tests/host/host_fakes.h"
 #include "tests/host/temp_dir.h"
 
