@@ -1,14 +1,12 @@
 // The application framework: c_App, c_GameDelegate, the ko_app_* module functions, the
-// async-event walk and koInit. Depends on runtime/, host/, the devices of graphics/, audio/ and
-// input/ (created by the delegate when the game starts, each with the host game as its port) and
-// the game's globals (game/globals.h).
+// async-event walk and koInit. Depends on runtime/, host/ and the devices of graphics/, audio/
+// and input/ (created by the delegate when the game starts, each with the host game as its port).
 //
 // Sections: globals and koInit - c_App - c_GameDelegate - module functions - async events
 #include "host/app.h"
 
 #include "audio/audio.h"
 #include "audio/audio_device.h"
-#include "game/globals.h"
 #include "graphics/graphics.h"
 #include "graphics/renderer.h"
 #include "host/display.h"
@@ -38,7 +36,7 @@ void MarkAppRoots() {
 }
 }  // namespace
 
-void koInit() {
+void koInit(KoGameInit gameInit) {
     static bool rootsAdded = false;
     if (!rootsAdded) {
         gc_add_roots(MarkAppRoots);
@@ -56,7 +54,7 @@ void koInit() {
     ko_input_device = nullptr;
     gc_assign(asyncSources, (new c_Stack3())->m_new());
     asyncCurrent = nullptr;
-    ko_game_Init();
+    if (gameInit) gameInit();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/globals.h"
 #include "game/myapp.h"
 #include "graphics/renderer.h"
 #include "host/app.h"
@@ -81,7 +82,7 @@ class Driver {
         host->SetGlfwWindow(kWidth, kHeight, 8, 8, 8, 0, 0, 0, false);
         if (!host->Window()) return false;
         gc_init();
-        koInit();
+        koInit(ko_game_Init);
         gc_mark();
         app = new c_MyApp();
         app->m_new();

@@ -105,7 +105,7 @@ void GameTest::Boot(int width, int height) {
     host = new KoHeadlessGame();
     hosts->push_back(host);
     host->SetDeviceSize(width, height);
-    koInit();
+    koInit(ko_game_Init);
     app = new c_MyApp();
     app->m_new();
     host->StartGame();

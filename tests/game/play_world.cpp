@@ -60,7 +60,7 @@ PlayWorld::PlayWorld() {
     EnterFreshDirectory();
     host = new KoHeadlessGame();
     gc_init();
-    koInit();
+    koInit(ko_game_Init);
     app = new c_MyApp();
     app->m_new();
     host->StartGame();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/globals.h"
 #include "game/myapp.h"
 #include "graphics/renderer.h"
 #include "host/app.h"
@@ -33,7 +34,7 @@ class DesktopGame {
    public:
     DesktopGame() : host(new KoGlfwGame()) {
         gc_init();
-        koInit();
+        koInit(ko_game_Init);
         app = new c_MyApp();
         app->m_new();
         host->SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
