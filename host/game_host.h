@@ -53,6 +53,11 @@ class KoGame : public KoPort {
     int GetDeviceHeight() override;
     int GraphicsSeq() override;  // ko_graphics_seq
     virtual void SetDeviceWindow(int width, int height, int flags);
+    // The game's fullscreen switch: a fullscreen window of width x height, or a window of that
+    // size, in the desktop's colour depth where the host knows it. True when the window is a
+    // fullscreen one afterwards (a host may refuse the switch and keep the window it has); this
+    // base host only hands the size to SetDeviceWindow and reports the switch as made.
+    virtual bool SwitchFullscreen(int width, int height, bool fullscreen);
     virtual Array<KoDisplayMode*> GetDisplayModes();
     virtual KoDisplayMode* GetDesktopMode();
     virtual void SetSwapInterval(int interval);

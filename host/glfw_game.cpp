@@ -85,6 +85,16 @@ void KoGlfwGame::SetDeviceWindow(int width, int height, int flags) {
     SetGlfwWindow(width, height, 8, 8, 8, 0, 0, 0, (flags & 1) != 0);
 }
 
+// The game's switch asks for the desktop's colour depth (8 bits a channel when the desktop
+// cannot be read); a refused switch keeps the window there was.
+bool KoGlfwGame::SwitchFullscreen(int width, int height, bool fullscreen) {
+    KoGlfwVideoMode* desktop = GetGlfwDesktopMode();
+    int red = desktop ? desktop->red : 8, green = desktop ? desktop->green : 8,
+        blue = desktop ? desktop->blue : 8;
+    SetGlfwWindow(width, height, red, green, blue, 0, 0, 0, fullscreen);
+    return Fullscreen();
+}
+
 void KoGlfwGame::SetSwapInterval(int interval) {
     swapInterval = interval;
     if (interval >= 0 && window) glfwSwapInterval(interval);

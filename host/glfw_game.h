@@ -24,6 +24,7 @@ class KoGlfwGame : public KoPacedGame {
     int GetDeviceWidth() override;
     int GetDeviceHeight() override;
     void SetDeviceWindow(int width, int height, int flags) override;
+    bool SwitchFullscreen(int width, int height, bool fullscreen) override;
     Array<KoDisplayMode*> GetDisplayModes() override;
     KoDisplayMode* GetDesktopMode() override;
     void SetSwapInterval(int interval) override;

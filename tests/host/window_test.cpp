@@ -300,6 +300,21 @@ TEST_F(DesktopHost, RefusedWindowKeepsTheGameInAWindow) {
     EXPECT_EQ(ko_graphics_seq, seq + 1);
 }
 
+// The game's switch learns from the answer what the window is afterwards: a refused fullscreen
+// window answers false, so the options entry goes on offering the switch.
+TEST_F(DesktopHost, SwitchFullscreenAnswersWhatTheWindowIsAfterwards) {
+    RefusingHost host;
+    host.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    host.refuseFullscreen = true;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(host.SwitchFullscreen(1024, 768, true));
+    testing::internal::GetCapturedStdout();
+    host.refuseFullscreen = false;
+    EXPECT_TRUE(host.SwitchFullscreen(1024, 768, true));
+    EXPECT_FALSE(host.SwitchFullscreen(640, 480, false));
+    EXPECT_EQ(host.GetDeviceWidth(), 640);
+}
+
 TEST_F(DesktopHost, RefusedFirstFullscreenWindowFallsBackTo640By480) {
     RefusingHost host;
     host.refuseFullscreen = true;
