@@ -5,7 +5,8 @@
 //
 // Sprites go through the graphics module as the game draws them (ko_graphics_DrawImage2 with the
 // frame's scale), or with --device straight to the renderer (SetMatrix + DrawSurface2).
-// Depends on: graphics/, port/port.h (its own port), GLFW 3 (the benchmark opens its own window).
+// Depends on: graphics/, tests/common/null_port.h (its own port), GLFW 3 (the benchmark opens its own
+// window).
 //
 // Sections: options | scene | timing | main
 #include <GLFW/glfw3.h>
@@ -19,7 +20,7 @@
 
 #include "graphics/gl_calls.h"
 #include "graphics/graphics.h"
-#include "port/port.h"
+#include "tests/common/null_port.h"
 
 // ================================================================ options =======================
 
@@ -159,17 +160,12 @@ struct Stopwatch {
 // ================================================================ main ==========================
 
 // The port the renderer asks for its window size and the surfaces for the context's number.
-class BenchPort : public KoPort {
+class BenchPort : public NullPort {
    public:
     int seq = 0;
     int GetDeviceWidth() override { return kWidth; }
     int GetDeviceHeight() override { return kHeight; }
     int GraphicsSeq() override { return seq; }
-    FILE* OpenFile(String, String) override { return nullptr; }
-    unsigned char* LoadImageData(String, int*, int*, int*) override { return nullptr; }
-    unsigned char* LoadAudioData(String, int*, int*, int*, int*) override { return nullptr; }
-    bool PollJoystick(int, Array<float>, Array<float>, Array<float>, Array<bool>) override { return false; }
-    void SetKeyboardEnabled(bool) override {}
 };
 
 BenchPort benchPort;

@@ -1,13 +1,13 @@
 // Test support: the smallest port that loads sound files the way the real hosts do (OpenFile,
 // then the audio module's reader), so device tests run with no host and no window. Paths are
 // plain file paths.
-// Depends on: port/port.h, audio/sound_data.h.
+// Depends on: tests/common/null_port.h, audio/sound_data.h.
 #pragma once
 
 #include "audio/sound_data.h"
-#include "port/port.h"
+#include "tests/common/null_port.h"
 
-class SoundFilePort : public KoPort {
+class SoundFilePort : public NullPort {
    public:
     FILE* OpenFile(String path, String mode) override {
         return fopen(path.ToUtf8().c_str(), mode.ToUtf8().c_str());
@@ -19,10 +19,4 @@ class SoundFilePort : public KoPort {
         fclose(f);
         return data;
     }
-    int GetDeviceWidth() override { return 0; }
-    int GetDeviceHeight() override { return 0; }
-    int GraphicsSeq() override { return 0; }
-    unsigned char* LoadImageData(String, int*, int*, int*) override { return nullptr; }
-    bool PollJoystick(int, Array<float>, Array<float>, Array<float>, Array<bool>) override { return false; }
-    void SetKeyboardEnabled(bool) override {}
 };

@@ -2,7 +2,8 @@
 // the graphics sequence number and loads image files from ./data, a real GLFW window with a fresh
 // OpenGL context (opened directly by the test, as the desktop host would), fixture images under
 // ./data, and read-back helpers. No host: the renderer meets only the port it is given.
-// Depends on: graphics/, port/ (KoPort, the data-path fix-up), GLFW 3 (tests only), test_png.h.
+// Depends on: graphics/, port/data_path.h, tests/common/null_port.h, GLFW 3 (tests only),
+// test_png.h.
 #pragma once
 
 #include <GLFW/glfw3.h>
@@ -16,14 +17,14 @@
 #include "graphics/graphics.h"
 #include "graphics/image_file.h"
 #include "port/data_path.h"
-#include "port/port.h"
+#include "tests/common/null_port.h"
 #include "tests/graphics/test_png.h"
 
 namespace gfxtest {
 
 // The port the graphics module talks to: a fixed device size, the sequence number the test's
 // windows raise, and image files from ./data (game paths "vesper://data/x"; other paths as given).
-class TestPort : public KoPort {
+class TestPort : public NullPort {
    public:
     int width = 64, height = 64;
     int seq = 0;
@@ -42,9 +43,6 @@ class TestPort : public KoPort {
         fclose(f);
         return pixels;
     }
-    unsigned char* LoadAudioData(String, int*, int*, int*, int*) override { return nullptr; }
-    bool PollJoystick(int, Array<float>, Array<float>, Array<float>, Array<bool>) override { return false; }
-    void SetKeyboardEnabled(bool) override {}
 };
 
 inline TestPort* Port() {

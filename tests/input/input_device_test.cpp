@@ -1,6 +1,7 @@
 // Tests of the input device: hits for one update only, the click/first-touch mirroring,
 // joystick polling, the character queue, queue overflow and out-of-range codes.
-// Depends on: input/input_device.h, port/port.h (a port with scripted joysticks), GoogleTest.
+// Depends on: input/input_device.h, tests/common/null_port.h (a port with scripted joysticks),
+// GoogleTest.
 #include "input/input_device.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +9,12 @@
 #include <climits>
 #include <vector>
 
-#include "port/port.h"
+#include "tests/common/null_port.h"
 
 namespace {
 
 // A port whose joysticks are scripted; it records which units were asked.
-class ScriptedJoyPort : public KoPort {
+class ScriptedJoyPort : public NullPort {
    public:
     bool present[4] = {};
     bool held[4][32] = {};
@@ -28,13 +29,6 @@ class ScriptedJoyPort : public KoPort {
         joyy[0] = stickY[port];
         return true;
     }
-    int GetDeviceWidth() override { return 0; }
-    int GetDeviceHeight() override { return 0; }
-    int GraphicsSeq() override { return 0; }
-    FILE* OpenFile(String, String) override { return nullptr; }
-    unsigned char* LoadImageData(String, int*, int*, int*) override { return nullptr; }
-    unsigned char* LoadAudioData(String, int*, int*, int*, int*) override { return nullptr; }
-    void SetKeyboardEnabled(bool) override {}
 };
 
 class InputDeviceTest : public testing::Test {
