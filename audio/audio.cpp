@@ -1,9 +1,9 @@
 // The game's audio module: sounds as collected objects over device samples, and the module
 // functions the game calls. With no device set every call does nothing and returns quietly.
-// Depends on: audio/audio.h, audio/audio_device.h, host/data.h (ko_data_FixDataPath), runtime.
+// Depends on: audio/audio.h, audio/audio_device.h, port/data_path.h (ko_data_FixDataPath), runtime.
 #include "audio/audio.h"
 
-#include "host/data.h"
+#include "port/data_path.h"
 
 gxtkAudio* ko_audio_device = nullptr;
 

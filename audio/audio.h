@@ -1,6 +1,6 @@
 // The game's audio module: c_Sound wraps one loaded sample, and the ko_audio_* functions load
 // sounds and music through the data-path fix-up and drive the channels of the audio device.
-// Depends on: audio/audio_device.h (gxtkAudio, gxtkSample), runtime, host/data.h
+// Depends on: audio/audio_device.h (gxtkAudio, gxtkSample), runtime, port/data_path.h
 // (ko_data_FixDataPath).
 #pragma once
 

@@ -13,8 +13,8 @@
 // last two under the one lock that every OpenAL call of this file is made under (at exit, the
 // threads are stopped before the devices are closed). It never holds that lock while it
 // decodes.
-// Depends on: audio/audio_device.h, audio/sound_data.h (music decoders), host/game_host.h (the
-// host game opens and decodes files), runtime, OpenAL Soft.
+// Depends on: audio/audio_device.h, audio/sound_data.h (music decoders), port/port.h (the port
+// opens and decodes files), runtime, OpenAL Soft.
 //
 // Sections: helpers, samples, the music stream, construction and marking, loading, channels,
 // music, teardown.
@@ -39,7 +39,6 @@
 #include <vector>
 
 #include "audio/sound_data.h"
-#include "host/game_host.h"
 
 // ============================================================================ helpers
 namespace {
@@ -129,15 +128,16 @@ ALint SourceState(ALuint source) {
     return state;
 }
 
-// The host game opens and decodes sound files; with no host there is nothing to load.
-unsigned char* AskHostForAudioData(String path, int* length, int* channels, int* format, int* hertz) {
-    if (!ko_host_game) return nullptr;
-    return ko_host_game->LoadAudioData(path, length, channels, format, hertz);
+// The port opens and decodes sound files; with no port there is nothing to load.
+unsigned char* AskPortForAudioData(KoPort* port, String path, int* length, int* channels, int* format,
+                                   int* hertz) {
+    if (!port) return nullptr;
+    return port->LoadAudioData(path, length, channels, format, hertz);
 }
 
-std::unique_ptr<MusicDecoder> OpenMusicFile(String path) {
-    if (!ko_host_game) return nullptr;
-    return OpenMusicDecoder(ko_host_game->OpenFile(path, "rb"), path);
+std::unique_ptr<MusicDecoder> OpenMusicFile(KoPort* port, String path) {
+    if (!port) return nullptr;
+    return OpenMusicDecoder(port->OpenFile(path, "rb"), path);
 }
 
 // Every OpenAL call of this file is made under this lock: the music stream's thread queues
@@ -454,7 +454,7 @@ class MusicStream {
 // ============================================================================ construction and marking
 gxtkAudio* gxtkAudio::audio = nullptr;
 
-gxtkAudio::gxtkAudio() : alcDevice(nullptr), alcContext(nullptr) {
+gxtkAudio::gxtkAudio(KoPort* port) : alcDevice(nullptr), alcContext(nullptr), port(port) {
     AlGuard guard(AlLock());
     audio = this;
     for (gxtkChannel& chan : channels) chan = gxtkChannel{0, nullptr, 0, kChannelStopped};
@@ -512,7 +512,7 @@ gxtkSample* gxtkAudio::LoadSample(String path) {
 
 bool gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, String path) {
     int length = 0, channelCount = 0, format = 0, hertz = 0;
-    unsigned char* data = AskHostForAudioData(path, &length, &channelCount, &format, &hertz);
+    unsigned char* data = AskPortForAudioData(port, path, &length, &channelCount, &format, &hertz);
     if (!data) return false;
     AlGuard guard(AlLock());
     ALuint buffer = 0;
@@ -712,7 +712,7 @@ int gxtkAudio::Resume() {
 // is told once, the next time the game asks anything of the music.
 int gxtkAudio::PlayMusic(String path, int flags) {
     StopMusic();
-    std::unique_ptr<MusicDecoder> decoder = OpenMusicFile(path);
+    std::unique_ptr<MusicDecoder> decoder = OpenMusicFile(port, path);
     AlGuard guard(AlLock());
     // With no output the game plays on in silence; the device has said so already.
     if (decoder && !alcContext) return 0;

@@ -2,10 +2,12 @@
 // buffers, the lazy deletion of buffers of discarded samples, and the music track streamed from
 // its file on a thread of its own. The only file pair in the game that talks to OpenAL;
 // everything else reaches sound through gxtkAudio.
-// Depends on: runtime (Object, String, collector, koPrint), the host game's LoadAudioData and
-// OpenFile for reading files (decoded by audio/sound_data.h), OpenAL Soft (in the .cpp only).
+// Depends on: runtime (Object, String, collector, koPrint), port/port.h (the port's LoadAudioData
+// and OpenFile read the files; sound files are decoded by audio/sound_data.h), OpenAL Soft (in
+// the .cpp only).
 #pragma once
 
+#include "port/port.h"
 #include "runtime/runtime.h"
 
 class gxtkSample;
@@ -35,7 +37,8 @@ class gxtkAudio : public Object {
     void* alcContext;  // ALCcontext*, null when no context could be made
     gxtkChannel channels[kAudioChannels];
 
-    gxtkAudio();
+    // `port` loads sound files and opens music files; null: there are none to load.
+    explicit gxtkAudio(KoPort* port);
     ~gxtkAudio() override;
     void mark() override;
 
@@ -73,6 +76,7 @@ class gxtkAudio : public Object {
     bool MusicThreadRunning();
 
    private:
+    KoPort* port;                  // lives as long as the program
     MusicStream* music = nullptr;  // the track streaming on the music channel, or null
     bool suspended = false;        // between Suspend and Resume
 

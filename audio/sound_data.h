@@ -1,7 +1,7 @@
 // Sound data loading: decodes a WAV (our own chunk reader) or an Ogg Vorbis file (stb_vorbis,
 // compiled into this library) into interleaved PCM for the audio device: whole, for effects, or
 // a piece at a time while it plays, for music.
-// Depends on: runtime (String, gc_ext_malloced), the C stdio FILE the host opens.
+// Depends on: runtime (String, gc_ext_malloced), the C stdio FILE a port opens.
 #pragma once
 
 #include <cstdio>
@@ -32,14 +32,14 @@ int readInt(FILE* f);
 unsigned char* LoadWAV(FILE* f, int* length, int* channels, int* format, int* hertz);
 unsigned char* LoadOGG(FILE* f, int* length, int* channels, int* format, int* hertz);
 
-// The body of the host's LoadAudioData: picks the reader by the extension of `path` and
+// The body of a port's LoadAudioData: picks the reader by the extension of `path` and
 // decodes the already opened `f` (the caller opened it from `path` and closes it). On success
 // the data size is reported to the collector as memory held outside it.
 unsigned char* ko_audio_LoadAudioFile(FILE* f, const String& path, int* length, int* channels, int* format,
                                       int* hertz);
 
 // Opens `path` as a plain file path (no game-path mapping) and loads it as above; for tools and
-// for hosts with no path mapping of their own.
+// for ports with no path mapping of their own.
 unsigned char* ko_audio_LoadAudioPath(const char* path, int* length, int* channels, int* format, int* hertz);
 
 // Music, decoded a piece at a time while it plays, so that memory does not grow with the length

@@ -27,6 +27,7 @@
 #include <stb/stb_image_write.h>
 
 #include "audio/sound_data.h"
+#include "game/globals.h"
 #include "game/myapp.h"
 #include "graphics/image_file.h"
 #include "host/app.h"
@@ -96,7 +97,7 @@ c_MyApp* BootGame() {
     if (!mkdtemp(scratchDir) || chdir(scratchDir) != 0) exit(1);
     new KoHeadlessGame();
     gc_init();
-    koInit();
+    koInit(ko_game_Init);
     c_MyApp* app = new c_MyApp();
     app->m_new();
     return app;

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!freopen("/dev/null", "w", stdout)) abort();  // the section reports
     new FuzzHost();
     gc_init();
-    koInit();
+    koInit(ko_game_Init);
     app = new c_MyApp();
     app->m_new();
     return 0;

@@ -1,13 +1,14 @@
 // graphics.cpp: images and frames, the drawing context with its matrix stack, and the
 // ko_graphics_* module functions.
-// Depends on: graphics.h, renderer.h, surface.h, host (data paths), runtime (koError, collector).
+// Depends on: graphics.h, renderer.h, surface.h, port/data_path.h (the data-path fix-up), runtime
+// (koError, collector).
 //
 // Sections: frames and images | context | module state and frame | matrix | drawing | loading
 #include "graphics/graphics.h"
 
 #include <cmath>
 
-#include "host/data.h"
+#include "port/data_path.h"
 
 // ================================================================ frames and images =============
 

@@ -2,7 +2,8 @@
 // the drawing state (matrix and its stack, colour, alpha, blend, scissor, font) kept in one
 // c_GraphicsContext and passed to the renderer only when needed, and the ko_graphics_* calls the
 // game draws with.
-// Depends on: runtime (Object, Array, String, koError), renderer.h, surface.h, host (data paths).
+// Depends on: runtime (Object, Array, String, koError), renderer.h, surface.h, port/data_path.h
+// (the data-path fix-up).
 #pragma once
 
 #include "graphics/renderer.h"

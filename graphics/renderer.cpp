@@ -1,6 +1,6 @@
 // renderer.cpp: gxtkGraphics: frame set-up, state, the batch and its flush, and every drawing
 // primitive (points, lines, rectangles, ovals, polygons, surfaces), pixel read-back and write.
-// Depends on: renderer.h, surface.h, gl_calls.h, host (the current game: window size, image files).
+// Depends on: renderer.h, surface.h, gl_calls.h, port/port.h (the port: window size, image files).
 //
 // Sections: construction and frame | state | batch flush | primitives | surfaces and pixels
 #include "graphics/renderer.h"
@@ -9,17 +9,16 @@
 #include <vector>
 
 #include "graphics/gl_calls.h"
-#include "host/game_host.h"
 
 // ================================================================ construction and frame ========
 
-// The window size as the host game reports it (0 x 0 when there is none).
-static void WindowSize(int* width, int* height) {
-    *width = ko_host_game ? ko_host_game->GetDeviceWidth() : 0;
-    *height = ko_host_game ? ko_host_game->GetDeviceHeight() : 0;
+// The window size as the port reports it (0 x 0 when there is none).
+void gxtkGraphics::WindowSize(int* width, int* height) {
+    *width = port ? port->GetDeviceWidth() : 0;
+    *height = port ? port->GetDeviceHeight() : 0;
 }
 
-gxtkGraphics::gxtkGraphics() {
+gxtkGraphics::gxtkGraphics(KoPort* port) : port(port) {
     WindowSize(&width, &height);
     for (int q = 0; q < kMaxQuads; ++q) {
         unsigned short v = (unsigned short)(q * 4);
@@ -300,7 +299,7 @@ int gxtkGraphics::WritePixels2(gxtkSurface* surface, Array<int> pixels, int x, i
 }
 
 gxtkSurface* gxtkGraphics::LoadSurface(String path) {
-    gxtkSurface* surface = new gxtkSurface();
+    gxtkSurface* surface = new gxtkSurface(port);
     if (!LoadSurface__UNSAFE__(surface, path)) return nullptr;
     surface->Bind();
     return surface;
@@ -308,8 +307,8 @@ gxtkSurface* gxtkGraphics::LoadSurface(String path) {
 
 bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, String path) {
     int w = 0, h = 0, d = 0;
-    if (!ko_host_game) return false;
-    unsigned char* pixels = ko_host_game->LoadImageData(path, &w, &h, &d);
+    if (!port) return false;
+    unsigned char* pixels = port->LoadImageData(path, &w, &h, &d);
     if (!pixels) return false;
     surface->SetData(pixels, w, h, d);
     return true;
@@ -317,7 +316,7 @@ bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, String path) {
 
 gxtkSurface* gxtkGraphics::CreateSurface(int w, int h) {
     if (w < 0 || h < 0 || w > 16384 || h > 16384) return nullptr;
-    gxtkSurface* surface = new gxtkSurface();
+    gxtkSurface* surface = new gxtkSurface(port);
     surface->SetData(nullptr, w, h, 4);
     surface->Bind();
     return surface;

@@ -4,10 +4,13 @@
 // draw call when its kind or texture changes, when it is full, when the blend mode or scissor box
 // changes to a different value, before a pixel read-back or write, and at the end of the frame.
 // Colour, alpha and the matrix travel in the vertices and never break a batch.
-// Depends on: runtime (Object, String, Array), surface.h; OpenGL only through gl_calls.h.
+// The window size and image files come from the port the renderer is created with.
+// Depends on: runtime (Object, String, Array), surface.h, port/port.h (KoPort); OpenGL only
+// through gl_calls.h.
 #pragma once
 
 #include "graphics/surface.h"
+#include "port/port.h"
 #include "runtime/runtime.h"
 
 // One batch vertex, used directly as the interleaved GL client arrays (20 bytes).
@@ -55,7 +58,8 @@ class gxtkGraphics : public Object {
     int blendMode = kBlendAlpha;
     ScissorState scissor;
 
-    gxtkGraphics();
+    // `port` answers the window size and loads image files; null: no window and no files.
+    explicit gxtkGraphics(KoPort* port);
     void mark() override;
 
     virtual int Width() { return width; }
@@ -101,6 +105,9 @@ class gxtkGraphics : public Object {
     void Flush();
 
    private:
+    KoPort* port;  // lives as long as the program
+
+    void WindowSize(int* width, int* height);
     void UpdateColor();
     void SetTexturing(bool on);
     void SetPoint(gxtkVertex* v, float x, float y) const {

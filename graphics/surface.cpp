@@ -1,13 +1,13 @@
 // surface.cpp: gxtkSurface: premultiplication of the pixel copy, lazy texture creation with the
 // power-of-two retry, partial updates and release.
-// Depends on: surface.h, gl_calls.h, runtime (gc_ext_malloced), host (the graphics sequence number).
+// Depends on: surface.h, gl_calls.h, runtime (gc_ext_malloced), port/port.h (the graphics sequence
+// number).
 #include "graphics/surface.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "graphics/gl_calls.h"
-#include "host/game_host.h"
 
 // ---- pixel formats -----------------------------------------------------------------------------
 
@@ -53,7 +53,7 @@ gxtkSurface::~gxtkSurface() {
 }
 
 int gxtkSurface::Discard() {
-    if (seq != -1 && seq == ko_graphics_seq) {
+    if (seq != -1 && seq == CurrentSeq()) {
         ko_gl_DeleteTexture(texture);
         seq = -1;
     }
@@ -78,7 +78,7 @@ void gxtkSurface::SetData(unsigned char* pixels, int w, int h, int d) {
 }
 
 void gxtkSurface::Bind() {
-    int current = ko_graphics_seq;
+    int current = CurrentSeq();
     if (current == 0 || ko_gl_NullMode()) return;
     if (seq == current) {
         ko_gl_BindTexture(texture);
@@ -137,7 +137,7 @@ void gxtkSurface::SetSubData(int x, int y, int w, int h, const unsigned int* src
             d[3] = (unsigned char)a;
         }
     }
-    if (seq != ko_graphics_seq || ko_gl_NullMode()) return;
+    if (seq != CurrentSeq() || ko_gl_NullMode()) return;
     ko_gl_BindTexture(texture);
     if (w == width) {
         ko_gl_TexSubImage2D(x, y, w, h, GL_RGBA, data + (size_t)y * width * 4);

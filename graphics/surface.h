@@ -1,10 +1,11 @@
 // surface.h: gxtkSurface, an image held twice: a premultiplied pixel copy in main memory and an
 // OpenGL texture made from it lazily on first bind and made again after the context has been
-// replaced (the host's graphics sequence number tells). Works without a context: in null mode or
-// before the first window only the pixel copy exists.
-// Depends on: runtime (Object), gl_calls.h (through surface.cpp).
+// replaced (the port's graphics sequence number tells). Works without a context: in null mode,
+// before the first window or with no port only the pixel copy exists.
+// Depends on: runtime (Object), port/port.h (KoPort), gl_calls.h (through surface.cpp).
 #pragma once
 
+#include "port/port.h"
 #include "runtime/runtime.h"
 
 class gxtkSurface : public Object {
@@ -19,7 +20,8 @@ class gxtkSurface : public Object {
     float uscale = 0;          // 1 / allocated texture width
     float vscale = 0;          // 1 / allocated texture height
 
-    gxtkSurface() = default;
+    // `port` tells the current graphics sequence number; with none there is never a context.
+    explicit gxtkSurface(KoPort* port = nullptr) : port(port) {}
     ~gxtkSurface() override;
 
     virtual int Discard();
@@ -38,5 +40,8 @@ class gxtkSurface : public Object {
     void SetSubData(int x, int y, int w, int h, const unsigned int* src, int pitch);
 
    private:
+    KoPort* port;  // lives as long as the program
+
+    int CurrentSeq() const { return port ? port->GraphicsSeq() : 0; }
     void AllocateTexture();
 };

@@ -1,12 +1,11 @@
 // The application framework: c_App, c_GameDelegate, the ko_app_* module functions, the
-// async-event walk and koInit. Depends on runtime/, host/, the devices of graphics/, audio/ and
-// input/ (created by the delegate when the game starts) and the game's globals (game/globals.h).
+// async-event walk and koInit. Depends on runtime/, host/ and the devices of graphics/, audio/
+// and input/ (created by the delegate when the game starts, each with the host game as its port).
 //
 // Sections: globals and koInit - c_App - c_GameDelegate - module functions - async events
 #include "host/app.h"
 
 #include "audio/audio.h"
-#include "game/globals.h"
 #include "audio/audio_device.h"
 #include "graphics/graphics.h"
 #include "graphics/renderer.h"
@@ -37,7 +36,7 @@ void MarkAppRoots() {
 }
 }  // namespace
 
-void koInit() {
+void koInit(KoGameInit gameInit) {
     static bool rootsAdded = false;
     if (!rootsAdded) {
         gc_add_roots(MarkAppRoots);
@@ -55,7 +54,7 @@ void koInit() {
     ko_input_device = nullptr;
     gc_assign(asyncSources, (new c_Stack3())->m_new());
     asyncCurrent = nullptr;
-    ko_game_Init();
+    if (gameInit) gameInit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -95,12 +94,12 @@ void c_GameDelegate::mark() {
 }
 
 void c_GameDelegate::StartGame() {
-    gc_assign(m_graphics, new gxtkGraphics());
+    gc_assign(m_graphics, new gxtkGraphics(ko_app__game));
     ko_graphics_SetGraphicsDevice(m_graphics);
     ko_graphics_SetFont(nullptr, 32);
-    gc_assign(m_audio, new gxtkAudio());
+    gc_assign(m_audio, new gxtkAudio(ko_app__game));
     ko_audio_SetAudioDevice(m_audio);
-    gc_assign(m_input, (new c_InputDevice())->m_new());
+    gc_assign(m_input, (new c_InputDevice(ko_app__game))->m_new());
     ko_input_SetInputDevice(m_input);
     ko_app_ValidateDeviceWindow(false);
     ko_app_EnumDisplayModes();

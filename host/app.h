@@ -2,7 +2,7 @@
 // the host calls (it creates the renderer, audio device and input device and routes every host
 // event to them and to the application), the ko_app_* module functions through which the game
 // reaches the host, the async-event walk, and koInit, the framework's global initialisation.
-// Depends on runtime/, host/game_host.h; app.cpp also on graphics/, audio/, input/ and game/.
+// Depends on runtime/, host/game_host.h; app.cpp also on graphics/, audio/ and input/.
 #pragma once
 
 #include "host/game_host.h"
@@ -75,5 +75,10 @@ void ko_asyncevent_AddAsyncEventSource(c_IAsyncEventSource* source);
 void ko_asyncevent_RemoveAsyncEventSource(c_IAsyncEventSource* source);
 void ko_asyncevent_UpdateAsyncEvents();
 
-// Gives every module global of the framework and the game its initial value.
-void koInit();
+// The game's part of koInit: gives the game's module globals their initial value.
+typedef void (*KoGameInit)();
+
+// Gives every module global of the framework its initial value, then runs `gameInit` (null:
+// a framework with no game globals of its own). The entry point hands over the game's init, so
+// the framework neither includes nor links the game.
+void koInit(KoGameInit gameInit);

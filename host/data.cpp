@@ -20,13 +20,6 @@ const char* const ko_host_StateTempFile = "./.vesperstate.tmp";
 // Paths
 // ---------------------------------------------------------------------------------------------
 
-String ko_data_FixDataPath(String path) {
-    int colon = path.Find(":/");
-    if (colon != -1 && path.Find("/") == colon + 1) return path;
-    if (path.StartsWith("./") || path.StartsWith("/")) return path;
-    return String("vesper://data/") + path;
-}
-
 namespace {
 struct GameRoot {
     const char* prefix;

@@ -1,5 +1,6 @@
-// Game paths and disk paths: the data module's path normalisation, the host's mapping of
-// "vesper://" paths to folders under the working directory, and the state file's encoding.
+// Game paths and disk paths: the host's mapping of "vesper://" paths to folders under the
+// working directory, and the state file's encoding (the data module's fix-up that makes game
+// paths of bare names is port/data_path.h).
 // KoGame's file and state operations (OpenFile, LoadData, SaveState, ...) are defined in
 // host/data.cpp beside these. Depends on runtime/.
 #pragma once
@@ -11,9 +12,6 @@
 // Where the state file and its temporary twin live (the working directory).
 extern const char* const ko_host_StateFile;
 extern const char* const ko_host_StateTempFile;
-
-// Gives a bare file name the "vesper://data/" prefix; paths with a scheme, "./" or "/" pass.
-String ko_data_FixDataPath(String path);
 
 // "vesper://data/x" -> "./data/x" (likewise internal/ and external/); other "vesper:" paths give
 // the empty string (no file); anything else is already a disk path.

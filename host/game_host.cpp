@@ -59,7 +59,14 @@ int KoGame::GetDeviceWidth() {
 int KoGame::GetDeviceHeight() {
     return 0;
 }
+int KoGame::GraphicsSeq() {
+    return ko_graphics_seq;
+}
 void KoGame::SetDeviceWindow(int, int, int) {}
+bool KoGame::SwitchFullscreen(int width, int height, bool fullscreen) {
+    SetDeviceWindow(width, height, fullscreen ? 1 : 0);
+    return fullscreen;
+}
 Array<KoDisplayMode*> KoGame::GetDisplayModes() {
     return Array<KoDisplayMode*>();
 }

@@ -1,31 +1,16 @@
 // The host game object and the delegate interface through which the host calls the framework.
 // KoGame holds the game's flags (started, suspended, update rate) and turns every host event into
-// a guarded delegate call followed by one collection step. Window-system specialisations derive
-// from it (KoGlfwGame, KoHeadlessGame). Depends on runtime/ only.
+// a guarded delegate call followed by one collection step; it is also the port the devices are
+// created with (KoPort). Window-system specialisations derive from it (KoGlfwGame,
+// KoHeadlessGame). Depends on runtime/ and port/port.h (KoPort, the event codes).
 #pragma once
 
 #include <cstdio>
 
+#include "port/port.h"
 #include "runtime/runtime.h"
 
 class KoDisplayMode;
-
-// Kinds of event passed through KeyEvent/MouseEvent/TouchEvent/MotionEvent.
-class c_KoGameEvent {
-   public:
-    enum {
-        KeyDown = 1,
-        KeyUp = 2,
-        KeyChar = 3,
-        MouseDown = 4,
-        MouseUp = 5,
-        MouseMove = 6,
-        TouchDown = 7,
-        TouchUp = 8,
-        TouchMove = 9,
-        MotionAccel = 10,
-    };
-};
 
 // What the host calls on the framework; every operation is a no-op here.
 class KoGameDelegate : public Object {
@@ -42,14 +27,14 @@ class KoGameDelegate : public Object {
     virtual void DiscardGraphics() {}
 };
 
-class KoGame {
+class KoGame : public KoPort {
    public:
     KoGame();
-    virtual ~KoGame();
+    ~KoGame() override;
 
     virtual void SetDelegate(KoGameDelegate* delegate);
     virtual KoGameDelegate* Delegate();
-    virtual void SetKeyboardEnabled(bool enabled);
+    void SetKeyboardEnabled(bool enabled) override;
     virtual bool KeyboardEnabled();
     virtual void SetUpdateRate(int hertz);
     virtual int UpdateRate();
@@ -60,21 +45,27 @@ class KoGame {
     virtual int SaveState(String state);
     virtual String LoadState();
     virtual String LoadString(String path);
-    virtual bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
-                              Array<bool> buttons);
+    bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+                      Array<bool> buttons) override;
     virtual void OpenUrl(String url);
     virtual void SetMouseVisible(bool visible);
-    virtual int GetDeviceWidth();
-    virtual int GetDeviceHeight();
+    int GetDeviceWidth() override;
+    int GetDeviceHeight() override;
+    int GraphicsSeq() override;  // ko_graphics_seq
     virtual void SetDeviceWindow(int width, int height, int flags);
+    // The game's fullscreen switch: a fullscreen window of width x height, or a window of that
+    // size, in the desktop's colour depth where the host knows it. True when the window is a
+    // fullscreen one afterwards (a host may refuse the switch and keep the window it has); this
+    // base host only hands the size to SetDeviceWindow and reports the switch as made.
+    virtual bool SwitchFullscreen(int width, int height, bool fullscreen);
     virtual Array<KoDisplayMode*> GetDisplayModes();
     virtual KoDisplayMode* GetDesktopMode();
     virtual void SetSwapInterval(int interval);
     virtual String PathToFilePath(String path);
-    virtual FILE* OpenFile(String path, String mode);
+    FILE* OpenFile(String path, String mode) override;
     virtual unsigned char* LoadData(String path, int* length);
-    virtual unsigned char* LoadImageData(String path, int* width, int* height, int* depth);
-    virtual unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz);
+    unsigned char* LoadImageData(String path, int* width, int* height, int* depth) override;
+    unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) override;
     virtual void Die(ThrowableObject* ex);
     virtual void gc_collect();
 
@@ -105,7 +96,7 @@ class KoGame {
 };
 
 // The current host game (set by the KoGame constructor); the window-system callbacks reach
-// the game only through it.
+// the game only through it. The devices never read it: they are handed their port.
 extern KoGame* ko_host_game;
 
 // The program's arguments, stored by the entry point and otherwise unused.
@@ -113,6 +104,6 @@ extern int ko_host_argc;
 extern const char** ko_host_argv;
 
 // Graphics sequence number: 0 while no OpenGL context exists, raised by one every time the host
-// opens a window with a new context. Surfaces compare their own copy with it to know that their
-// texture has to be created again.
+// opens a window with a new context. Surfaces ask for it through their port (GraphicsSeq) and
+// compare their own copy with it to know that their texture has to be created again.
 extern int ko_graphics_seq;

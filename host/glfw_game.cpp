@@ -1,6 +1,6 @@
 // The desktop host on GLFW 3: window creation and re-creation, the loop's clock and window,
 // focus, the close request, display modes, GLFW's start and the processor-fault signals.
-// Depends on host/, runtime/, input/glfw_input.h and GLFW 3.
+// Depends on host/ (glfw_input.h: the input callbacks and the key release), runtime/ and GLFW 3.
 //
 // Sections: platform adapter - KoGlfwGame - window - display modes - start-up helpers
 #include "host/glfw_game.h"
@@ -12,8 +12,8 @@
 #include "host/app.h"
 #include "host/data.h"
 #include "host/desktop.h"
+#include "host/glfw_input.h"
 #include "host/media.h"
-#include "input/glfw_input.h"
 
 KoGlfwGame* ko_host_glfwGame = nullptr;
 const char* const ko_host_WindowTitle = "Tumbletop";
@@ -83,6 +83,16 @@ int KoGlfwGame::GetDeviceHeight() {
 // Bit 0 of flags selects fullscreen; the other bits mean nothing here.
 void KoGlfwGame::SetDeviceWindow(int width, int height, int flags) {
     SetGlfwWindow(width, height, 8, 8, 8, 0, 0, 0, (flags & 1) != 0);
+}
+
+// The game's switch asks for the desktop's colour depth (8 bits a channel when the desktop
+// cannot be read); a refused switch keeps the window there was.
+bool KoGlfwGame::SwitchFullscreen(int width, int height, bool fullscreen) {
+    KoGlfwVideoMode* desktop = GetGlfwDesktopMode();
+    int red = desktop ? desktop->red : 8, green = desktop ? desktop->green : 8,
+        blue = desktop ? desktop->blue : 8;
+    SetGlfwWindow(width, height, red, green, blue, 0, 0, 0, fullscreen);
+    return Fullscreen();
 }
 
 void KoGlfwGame::SetSwapInterval(int interval) {

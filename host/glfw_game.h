@@ -1,7 +1,7 @@
 // The desktop host: KoGlfwGame runs the game in a GLFW 3 window (window creation, focus, the
 // close request, display modes, the clock); KoVesperGame::Main is the program's start-up.
-// The key, character, mouse and joystick callbacks declared here are defined by the input
-// module (input/glfw_input.cpp). Depends on host/main_loop.h, host/display.h and GLFW 3.
+// The key, character, mouse and joystick callbacks declared here are defined in
+// host/glfw_input.cpp. Depends on host/main_loop.h, host/display.h and GLFW 3.
 #pragma once
 
 #define GLFW_INCLUDE_NONE
@@ -24,6 +24,7 @@ class KoGlfwGame : public KoPacedGame {
     int GetDeviceWidth() override;
     int GetDeviceHeight() override;
     void SetDeviceWindow(int width, int height, int flags) override;
+    bool SwitchFullscreen(int width, int height, bool fullscreen) override;
     Array<KoDisplayMode*> GetDisplayModes() override;
     KoDisplayMode* GetDesktopMode() override;
     void SetSwapInterval(int interval) override;
@@ -40,7 +41,7 @@ class KoGlfwGame : public KoPacedGame {
     // Opens the 640 x 480 window, starts the game and runs the main loop while the window exists.
     virtual void Run();
 
-    // Window-system callbacks (defined by the input module, except OnWindowClose).
+    // Window-system callbacks (defined in host/glfw_input.cpp, except OnWindowClose).
     static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     static void OnChar(GLFWwindow* w, unsigned int codepoint);
     static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);

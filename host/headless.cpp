@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "graphics/gl_calls.h"
+#include "host/app.h"
 #include "host/data.h"
 #include "host/media.h"
 
@@ -89,8 +90,8 @@ void KoHeadlessGame::TouchUp(int finger, float x, float y) {
 }
 
 void KoHeadlessGame::RequestClose() {
-    KeyEvent(c_KoGameEvent::KeyDown, 432);
-    KeyEvent(c_KoGameEvent::KeyUp, 432);
+    KeyEvent(c_KoGameEvent::KeyDown, ko_app_KeyClose);
+    KeyEvent(c_KoGameEvent::KeyUp, ko_app_KeyClose);
 }
 
 void KoHeadlessGame::RunUpdates(int count) {

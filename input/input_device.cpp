@@ -1,11 +1,9 @@
 // The framework's input device and the ko_input_* functions.
-// Depends on: input/input_device.h, host/game_host.h (ko_host_game).
+// Depends on: input/input_device.h, port/port.h (the device's port, the event codes).
 //
 // Sections: key numbering; c_JoyState; c_InputDevice events; update bracket; readers;
 // module functions.
 #include "input/input_device.h"
-
-#include "host/game_host.h"
 
 // ============================================================================ key numbering
 
@@ -109,13 +107,13 @@ void c_InputDevice::ReleaseKey(int key) {
 
 void c_InputDevice::p_KeyEvent(int event, int data) {
     switch (event) {
-        case 1:
+        case c_KoGameEvent::KeyDown:
             if (IsKey(data)) PressKey(data);
             break;
-        case 2:
+        case c_KoGameEvent::KeyUp:
             if (IsKey(data)) ReleaseKey(data);
             break;
-        case 3:
+        case c_KoGameEvent::KeyChar:
             if (m_charPut < m_charQueue.Length()) m_charQueue[m_charPut++] = data;
             break;
     }
@@ -123,14 +121,14 @@ void c_InputDevice::p_KeyEvent(int event, int data) {
 
 void c_InputDevice::p_MouseEvent(int event, int button, float x, float y) {
     switch (event) {
-        case 4:
+        case c_KoGameEvent::MouseDown:
             if (KeyAt(kMouseLeft, button) == 0) return;
-            p_KeyEvent(1, KeyAt(kMouseLeft, button));
+            p_KeyEvent(c_KoGameEvent::KeyDown, KeyAt(kMouseLeft, button));
             break;
-        case 5:
-            p_KeyEvent(2, KeyAt(kMouseLeft, button));
+        case c_KoGameEvent::MouseUp:
+            p_KeyEvent(c_KoGameEvent::KeyUp, KeyAt(kMouseLeft, button));
             return;  // a release leaves the pointer where it was
-        case 6:
+        case c_KoGameEvent::MouseMove:
             break;
         default:
             return;
@@ -144,13 +142,13 @@ void c_InputDevice::p_MouseEvent(int event, int button, float x, float y) {
 void c_InputDevice::p_TouchEvent(int event, int finger, float x, float y) {
     if (!IsTouch(finger)) return;
     switch (event) {
-        case 7:
-            p_KeyEvent(1, kFirstTouch + finger);
+        case c_KoGameEvent::TouchDown:
+            p_KeyEvent(c_KoGameEvent::KeyDown, kFirstTouch + finger);
             break;
-        case 8:
-            p_KeyEvent(2, kFirstTouch + finger);
+        case c_KoGameEvent::TouchUp:
+            p_KeyEvent(c_KoGameEvent::KeyUp, kFirstTouch + finger);
             return;
-        case 9:
+        case c_KoGameEvent::TouchMove:
             break;
         default:
             return;
@@ -164,7 +162,7 @@ void c_InputDevice::p_TouchEvent(int event, int finger, float x, float y) {
 }
 
 void c_InputDevice::p_MotionEvent(int event, int /*data*/, float x, float y, float z) {
-    if (event != 10) return;
+    if (event != c_KoGameEvent::MotionAccel) return;
     m_accelX = x;
     m_accelY = y;
     m_accelZ = z;
@@ -209,8 +207,8 @@ void c_InputDevice::ReleaseJoystickUnit(int unit) {
 void c_InputDevice::p_BeginUpdate() {
     for (int unit = 0; unit < kJoyUnits; ++unit) {
         c_JoyState* joy = m_joyStates[unit];
-        bool present = ko_host_game != nullptr && ko_host_game->PollJoystick(unit, joy->m_joyX, joy->m_joyY,
-                                                                             joy->m_joyZ, joy->m_buttons);
+        bool present = port != nullptr &&
+                       port->PollJoystick(unit, joy->m_joyX, joy->m_joyY, joy->m_joyZ, joy->m_buttons);
         if (!present) {
             // Units are numbered without gaps: the first absent one ends the polling.
             for (int rest = unit; rest < kJoyUnits; ++rest) ReleaseJoystickUnit(rest);
@@ -228,7 +226,7 @@ void c_InputDevice::p_EndUpdate() {
 }
 
 int c_InputDevice::p_SetKeyboardEnabled(bool enabled) {
-    if (ko_host_game != nullptr) ko_host_game->SetKeyboardEnabled(enabled);
+    if (port != nullptr) port->SetKeyboardEnabled(enabled);
     return 1;
 }
 

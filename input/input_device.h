@@ -2,10 +2,11 @@
 // (keyboard keys, mouse buttons, joystick buttons, touch points and the back and close requests
 // share one numbering, 1..511), the typed-character queue, mouse and touch positions, four
 // joystick units and the accelerometer; and the ko_input_* functions the game reads them with.
-// Depends on: runtime/ (Object, Array, collector), host/game_host.h (the current KoGame, which
-// polls joysticks and switches the keyboard).
+// Depends on: runtime/ (Object, Array, collector), port/port.h (the port the device is created
+// with polls the joysticks and switches the keyboard; the event codes).
 #pragma once
 
+#include "port/port.h"
 #include "runtime/runtime.h"
 
 // One joystick unit: sticks 0 and 1 (x, y positive right and up; z the triggers) and 32 buttons.
@@ -38,6 +39,8 @@ class c_InputDevice : public Object {
     float m_accelY = 0;
     float m_accelZ = 0;
 
+    // `port` polls the joysticks and switches the keyboard; null: no joysticks, no keyboard switch.
+    explicit c_InputDevice(KoPort* port) : port(port) {}
     c_InputDevice* m_new();
 
     void p_KeyEvent(int event, int data);
@@ -63,6 +66,8 @@ class c_InputDevice : public Object {
     void mark() override;
 
    private:
+    KoPort* port;  // lives as long as the program
+
     void PressKey(int key);
     void ReleaseKey(int key);
     void PollJoystickUnit(int unit);

@@ -7,7 +7,7 @@
 //   the loop point's frame in the capture, the largest step between neighbouring frames at the
 //   seam beside the steepest step within the tune, and the stream's buffer count.
 // Depends on: audio/audio_device.h, audio/sound_data.h, tests/audio support (config, capture
-// reading, the file-reading host), the generated tune.
+// reading, the file-reading port), the generated tune.
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +21,7 @@
 #include "audio/audio_device.h"
 #include "audio/sound_data.h"
 #include "tests/audio/audio_test_support.h"
-#include "tests/audio/test_host.h"
+#include "tests/audio/test_port.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ int main() {
     UseOpenAlConfig(
         "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\nfrequency=" + std::to_string(hertz) +
         "\nhrtf=false\nstereo-mode=speakers\nperiod_size=1024\n[wave]\nfile=" + capturePath + "\n");
-    new SoundFileHost;
-    gxtkAudio* audio = new gxtkAudio;
+    SoundFilePort* port = new SoundFilePort;
+    gxtkAudio* audio = new gxtkAudio(port);
     if (audio->PlayMusic(tunePath.c_str(), 1) != 0) return 1;
     int buffers = audio->MusicBuffers();
     std::this_thread::sleep_for(

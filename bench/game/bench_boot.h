@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 
+#include "game/globals.h"
 #include "game/myapp.h"
 #include "host/app.h"
 #include "host/game_host.h"
@@ -26,7 +27,7 @@ inline std::string BenchScratchDir() {
 }
 
 inline c_MyApp* BenchBootGame(KoGame* host) {
-    koInit();
+    koInit(ko_game_Init);
     c_MyApp* app = new c_MyApp();
     app->m_new();
     host->StartGame();

@@ -179,6 +179,7 @@ void ReportGameStart(scripted::Driver& d) {
 // The renderer with a tally of what reaches it: quads and their pixel area on the window.
 class CountingGraphics : public gxtkGraphics {
    public:
+    using gxtkGraphics::gxtkGraphics;
     long quads = 0, others = 0;
     double area = 0;
 
@@ -234,7 +235,7 @@ class CountingGraphics : public gxtkGraphics {
 };
 
 void ReportShape(scripted::Driver& d) {
-    CountingGraphics* counter = new CountingGraphics();
+    CountingGraphics* counter = new CountingGraphics(d.host);
     gc_assign(ko_app__delegate->m_graphics, static_cast<gxtkGraphics*>(counter));
     ko_graphics_SetGraphicsDevice(counter);
     d.Frames(scripted::kWarningSettle);

@@ -1,14 +1,14 @@
 // Per rendered frame of the warning and loading screens in a real window with real OpenGL (run
 // it under xvfb-run): wall and process CPU milliseconds for render plus buffer swap, draw calls
 // and commands replayed. The game object is the real one, driven through the desktop host.
-// Depends on: bench_boot.h, host/glfw_game.h (window and swap), input/glfw_input.h (GLFW
+// Depends on: bench_boot.h, host/glfw_game.h (window and swap), host/glfw_input.h (GLFW
 // start-up hints), graphics/gl_calls.h (draw-call counter).
 #include <cstdio>
 
 #include "bench_boot.h"
 #include "graphics/gl_calls.h"
 #include "host/glfw_game.h"
-#include "input/glfw_input.h"
+#include "host/glfw_input.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 //
 // Sprites go through the graphics module as the game draws them (ko_graphics_DrawImage2 with the
 // frame's scale), or with --device straight to the renderer (SetMatrix + DrawSurface2).
-// Depends on: graphics/, host/game_host.h, GLFW 3 (the benchmark opens its own window).
+// Depends on: graphics/, tests/common/null_port.h (its own port), GLFW 3 (the benchmark opens its own
+// window).
 //
 // Sections: options | scene | timing | main
 #include <GLFW/glfw3.h>
@@ -19,7 +20,7 @@
 
 #include "graphics/gl_calls.h"
 #include "graphics/graphics.h"
-#include "host/game_host.h"
+#include "tests/common/null_port.h"
 
 // ================================================================ options =======================
 
@@ -158,12 +159,16 @@ struct Stopwatch {
 
 // ================================================================ main ==========================
 
-// The host side the renderer asks for its window size.
-class BenchGame : public KoGame {
+// The port the renderer asks for its window size and the surfaces for the context's number.
+class BenchPort : public NullPort {
    public:
+    int seq = 0;
     int GetDeviceWidth() override { return kWidth; }
     int GetDeviceHeight() override { return kHeight; }
+    int GraphicsSeq() override { return seq; }
 };
+
+BenchPort benchPort;
 
 static GLFWwindow* OpenWindow() {
     if (!glfwInit()) return nullptr;
@@ -172,7 +177,7 @@ static GLFWwindow* OpenWindow() {
     if (!window) return nullptr;
     glfwMakeContextCurrent(window);
     glfwSwapInterval(0);
-    ++ko_graphics_seq;  // as the host does for every new context
+    ++benchPort.seq;  // as the host does for every new context
     return window;
 }
 
@@ -197,9 +202,8 @@ int main(int argc, char** argv) {
     if (!o.null && !window) return 1;
     ko_gl_SetNullMode(o.null);
 
-    new BenchGame();
     ko_graphics_Init();
-    gxtkGraphics* dev = new gxtkGraphics();
+    gxtkGraphics* dev = new gxtkGraphics(&benchPort);
     ko_graphics_SetGraphicsDevice(dev);
     gxtkSurface* surface = dev->CreateSurface(kAtlas, kAtlas);
     std::vector<int> argb = AtlasPixels();

@@ -3,8 +3,8 @@
 // own key and touch latches, and a save of the record when it closes. Also the switch between
 // a fullscreen window at the desktop's size and a 640 x 480 window (the entry and F11).
 // Depends on: game/myapp.h, game/globals.h (screen size, platform flags, overscan),
-// game/shell/shell_ui.h, host/app.h (the host game), host/glfw_game.h (re-creating the desktop
-// window), host/display.h (the desktop mode).
+// game/shell/shell_ui.h, host/app.h (the host game, which re-creates its window),
+// host/display.h (the desktop mode).
 //
 // Sections: tables | entries | the box | fullscreen switch
 #include "game/globals.h"
@@ -12,7 +12,6 @@
 #include "game/shell/shell_ui.h"
 #include "host/app.h"
 #include "host/display.h"
-#include "host/glfw_game.h"
 
 using namespace shell;
 
@@ -279,20 +278,17 @@ int c_MyApp::p_OptionBox() {
 
 namespace {
 
-struct DesktopMode {
-    int width, height, red, green, blue;
+struct DesktopSize {
+    int width, height;
 };
 
-// The desktop's size and colour depths; a host that cannot tell gives the size known to the
-// framework and 8 bits per channel.
-DesktopMode QueryDesktop(KoGlfwGame* glfw) {
-    DesktopMode d{ko_app_DeviceWidth(), ko_app_DeviceHeight(), 8, 8, 8};
-    if (ko_app__desktopMode) {
-        d.width = ko_app__desktopMode->m_width;
-        d.height = ko_app__desktopMode->m_height;
-    }
-    KoGlfwVideoMode* mode = glfw ? glfw->GetGlfwDesktopMode() : nullptr;
-    if (mode) d = {mode->width, mode->height, mode->red, mode->green, mode->blue};
+// The desktop's size as the host reads it now; a host that cannot tell gives the size known to
+// the framework.
+DesktopSize QueryDesktop(KoGame* host) {
+    DesktopSize d{ko_app_DeviceWidth(), ko_app_DeviceHeight()};
+    if (ko_app__desktopMode) d = {ko_app__desktopMode->m_width, ko_app__desktopMode->m_height};
+    KoDisplayMode* mode = host ? host->GetDesktopMode() : nullptr;
+    if (mode) d = {mode->width, mode->height};
     return d;
 }
 
@@ -301,17 +297,11 @@ DesktopMode QueryDesktop(KoGlfwGame* glfw) {
 // The window is re-created (a new graphics context, whose textures the images upload again on
 // their next draw): fullscreen at the desktop's size, or a 640 x 480 window.
 int c_MyApp::p_FullscreenFlip() {
-    KoGlfwGame* glfw = dynamic_cast<KoGlfwGame*>(ko_app__game);
-    DesktopMode desktop = QueryDesktop(glfw);
+    DesktopSize desktop = QueryDesktop(ko_app__game);
     m_Fullscreen = 1 - m_Fullscreen;
     bool full = m_Fullscreen == 1;
     int width = full ? desktop.width : 640, height = full ? desktop.height : 480;
-    if (glfw) {
-        glfw->SetGlfwWindow(width, height, desktop.red, desktop.green, desktop.blue, 0, 0, 0, full);
-        // A refused switch leaves the old window: the entry must name the switch still open.
-        m_Fullscreen = glfw->Fullscreen() ? 1 : 0;
-    } else if (ko_app__game) {
-        ko_app__game->SetDeviceWindow(width, height, full ? 1 : 0);
-    }
+    // A refused switch leaves the old window: the entry must name the switch still open.
+    if (ko_app__game) m_Fullscreen = ko_app__game->SwitchFullscreen(width, height, full) ? 1 : 0;
     return 0;
 }

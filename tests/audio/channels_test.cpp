@@ -20,14 +20,14 @@
 #include "audio/audio_device.h"
 #include "tests/audio/audio_test_support.h"
 #include "tests/audio/ogg_writer.h"
-#include "tests/audio/test_host.h"
+#include "tests/audio/test_port.h"
 
 namespace {
 
-// A host whose files can go bad while open: once `failReads` is set every read reports an
+// A port whose files can go bad while open: once `failReads` is set every read reports an
 // error, as a failing disk does, and a file cut short on disk is seen cut short at once (reads
 // go to the file itself, with no copy in between).
-class FlakyFileHost : public SoundFileHost {
+class FlakyFilePort : public SoundFilePort {
    public:
     bool failReads = false;
 
@@ -43,13 +43,13 @@ class FlakyFileHost : public SoundFileHost {
 
    private:
     struct Open {
-        FlakyFileHost* host;
+        FlakyFilePort* port;
         int fd;
         off64_t at;
     };
     static ssize_t Read(void* cookie, char* buf, size_t size) {
         Open* o = static_cast<Open*>(cookie);
-        if (o->host->failReads) {
+        if (o->port->failReads) {
             errno = EIO;
             return -1;
         }
@@ -72,7 +72,7 @@ class FlakyFileHost : public SoundFileHost {
     }
 };
 
-FlakyFileHost* host;
+FlakyFilePort* port;
 
 // Still a live object: on one of the collector's lists of the living (only pointers compared).
 bool Alive(gc_object* obj) {
@@ -87,7 +87,7 @@ class Channels : public ::testing::Test {
    protected:
     static void SetUpTestSuite() {
         UseOpenAlConfig("[general]\ndrivers=null\nsources=4\n");
-        host = new FlakyFileHost;
+        port = new FlakyFilePort;
         shortWav = TempPath("short.wav");  // 40 ms
         longWav = TempPath("long.wav");    // 5 s
         musicOgg = TempPath("music.ogg");  // 0.5 s
@@ -99,7 +99,7 @@ class Channels : public ::testing::Test {
         for (const std::string& p : {shortWav, longWav, musicOgg}) unlink(p.c_str());
     }
     void SetUp() override {
-        audio = new gxtkAudio;
+        audio = new gxtkAudio(port);
         ko_audio_SetAudioDevice(audio);  // a root, so the collector keeps the device
         shortSample = audio->LoadSample(shortWav.c_str());
         longSample = audio->LoadSample(longWav.c_str());
@@ -223,7 +223,7 @@ TEST_F(Channels, StreamFailingWhilePlayingStopsTheMusicAndSaysSoOnce) {
         const char* name;
         void (*spoil)(const std::string& path);
     } cases[] = {
-        {"read error", [](const std::string&) { host->failReads = true; }},
+        {"read error", [](const std::string&) { port->failReads = true; }},
         {"file cut short", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 9000), 0); }},
     };
     for (const Case& c : cases) {
@@ -241,7 +241,7 @@ TEST_F(Channels, StreamFailingWhilePlayingStopsTheMusicAndSaysSoOnce) {
         audio->PauseMusic();
         audio->StopMusic();
         std::string said = testing::internal::GetCapturedStdout();
-        host->failReads = false;
+        port->failReads = false;
         EXPECT_TRUE(stopped) << "the music stops";
         EXPECT_EQ(said, "Music error: " + good + " failed while playing; the music stops\n");
         EXPECT_FALSE(audio->MusicThreadRunning());

@@ -8,19 +8,19 @@
 #include "audio/audio_device.h"
 #include "tests/audio/audio_test_support.h"
 #include "tests/audio/ogg_writer.h"
-#include "tests/audio/test_host.h"
+#include "tests/audio/test_port.h"
 
 namespace {
 
 TEST(NoDevice, SaysSoOnceAndEveryCallIsSafe) {
     UseOpenAlConfig("[general]\ndrivers=no-such-backend\n");
-    SoundFileHost host;
+    SoundFilePort port;
     std::string wav = TempPath("beep.wav"), ogg = TempPath("tune.ogg");
     WriteFile(wav, WavBytes(Tone(2205, 1, 440, 22050, 8000), 1, 22050));
     ASSERT_TRUE(WriteOggFile(ogg, std::vector<float>(22050, 0.1f), 1, 22050));
 
     testing::internal::CaptureStdout();
-    gxtkAudio* audio = new gxtkAudio;
+    gxtkAudio* audio = new gxtkAudio(&port);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "OpenAl error: alcOpenDevice failed\n");
     EXPECT_EQ(audio->alcDevice, nullptr);
     ko_audio_SetAudioDevice(audio);

@@ -19,7 +19,7 @@
 #include "audio/sound_data.h"
 #include "tests/audio/audio_test_support.h"
 #include "tests/audio/ogg_writer.h"
-#include "tests/audio/test_host.h"
+#include "tests/audio/test_port.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr int kAmplitude = 12000;
 const double kPi = std::acos(-1.0);
 
 std::string capturePath;
-SoundFileHost* host;
+SoundFilePort* port;
 
 int Peak(const std::vector<int16_t>& samples) {
     int peak = 0;
@@ -52,12 +52,12 @@ class Playback : public ::testing::Test {
     static void SetUpTestSuite() {
         capturePath = TempPath("capture.wav");
         UseOpenAlConfig(WaveBackendConfig(capturePath));
-        host = new SoundFileHost;
+        port = new SoundFilePort;
     }
     static void TearDownTestSuite() { unlink(capturePath.c_str()); }
 
     void SetUp() override {
-        audio = new gxtkAudio;
+        audio = new gxtkAudio(port);
         ko_audio_SetAudioDevice(audio);
         ASSERT_NE(audio->alcContext, nullptr);
     }
@@ -343,8 +343,7 @@ TEST(PlaybackExit, ChildPlaysAndExits) {
     const char* capture = std::getenv("TT_EXIT_CAPTURE");
     if (!capture) GTEST_SKIP() << "runs only as the child of ExitClosesTheDeviceAndFinishesTheCapture";
     UseOpenAlConfig(WaveBackendConfig(capture));
-    new SoundFileHost;
-    gxtkAudio* audio = new gxtkAudio;
+    gxtkAudio* audio = new gxtkAudio(new SoundFilePort);
     ko_audio_SetAudioDevice(audio);
     std::string path = ToneFile("exit.wav", 0.2);
     audio->PlaySample(audio->LoadSample(path.c_str()), 0, 0);

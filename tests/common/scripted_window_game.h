@@ -5,7 +5,7 @@
 // Used by the golden-frame test and by the frame-cost benchmark, which must reach the same
 // screens the same way. Run under an X server (xvfb-run).
 // Depends on: host/glfw_game.h, host/app.h, game/myapp.h, graphics/renderer.h (read-back),
-// input/glfw_input.h (GLFW start-up hints), the generated data (TUMBLETOP_DATA), POSIX.
+// host/glfw_input.h (GLFW start-up hints), the generated data (TUMBLETOP_DATA), POSIX.
 // Header only: each program includes it as it needs.
 #pragma once
 
@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "game/globals.h"
 #include "game/myapp.h"
 #include "graphics/renderer.h"
 #include "host/app.h"
 #include "host/glfw_game.h"
-#include "input/glfw_input.h"
+#include "host/glfw_input.h"
 
 namespace scripted {
 
@@ -81,7 +82,7 @@ class Driver {
         host->SetGlfwWindow(kWidth, kHeight, 8, 8, 8, 0, 0, 0, false);
         if (!host->Window()) return false;
         gc_init();
-        koInit();
+        koInit(ko_game_Init);
         gc_mark();
         app = new c_MyApp();
         app->m_new();

@@ -105,20 +105,20 @@ void GameTest::Boot(int width, int height) {
     host = new KoHeadlessGame();
     hosts->push_back(host);
     host->SetDeviceSize(width, height);
-    koInit();
+    koInit(ko_game_Init);
     app = new c_MyApp();
     app->m_new();
     host->StartGame();
 }
 
 RecordingRenderer* GameTest::RecordRenderer() {
-    RecordingRenderer* renderer = new RecordingRenderer();
+    RecordingRenderer* renderer = new RecordingRenderer(host);
     ko_graphics_SetGraphicsDevice(renderer);
     return renderer;
 }
 
 RecordingAudio* GameTest::RecordAudio() {
-    RecordingAudio* audio = new RecordingAudio();
+    RecordingAudio* audio = new RecordingAudio(host);
     ko_audio_SetAudioDevice(audio);
     return audio;
 }

@@ -39,6 +39,7 @@ struct DrawCall {
 
 class RecordingRenderer : public gxtkGraphics {
    public:
+    using gxtkGraphics::gxtkGraphics;
     std::vector<DrawCall> calls;
     int DrawRect(float x, float y, float w, float h) override;
     int DrawOval(float x, float y, float w, float h) override;
@@ -50,6 +51,7 @@ class RecordingRenderer : public gxtkGraphics {
 // The audio calls the game makes, as text lines such as "stop 3", "play 3", "rate 3 1.0".
 class RecordingAudio : public gxtkAudio {
    public:
+    using gxtkAudio::gxtkAudio;
     std::vector<std::string> calls;
     int PlaySample(gxtkSample* sample, int channel, int flags) override;
     int StopChannel(int channel) override;

@@ -21,6 +21,7 @@ namespace {
 // Records which sound-table entry each started sample belongs to; otherwise a silent device.
 class RecordingAudio : public gxtkAudio {
    public:
+    using gxtkAudio::gxtkAudio;
     c_MyApp* app = nullptr;
     std::vector<int> played;
 
@@ -59,14 +60,14 @@ PlayWorld::PlayWorld() {
     EnterFreshDirectory();
     host = new KoHeadlessGame();
     gc_init();
-    koInit();
+    koInit(ko_game_Init);
     app = new c_MyApp();
     app->m_new();
     host->StartGame();
     host->RunRenders(1);  // the first picture sets the scale the pointer is measured with
 
     // Every effect number gets a sample of its own so the recorder can tell them apart.
-    recorder = new RecordingAudio();
+    recorder = new RecordingAudio(host);
     recorder->app = app;
     gc_assign(ko_app__delegate->m_audio, static_cast<gxtkAudio*>(recorder));
     ko_audio_SetAudioDevice(recorder);

@@ -1,8 +1,9 @@
-// graphics_test_env.h: what the graphics tests share: a host game that reports a window size and
-// loads image files the way the desktop host does, a real GLFW window with a fresh OpenGL context
-// (opened directly by the test, as the desktop host would), fixture images under ./data, and
-// read-back helpers.
-// Depends on: graphics/, host/game_host.h, GLFW 3 (tests only), test_png.h.
+// graphics_test_env.h: what the graphics tests share: a port that reports a window size and
+// the graphics sequence number and loads image files from ./data, a real GLFW window with a fresh
+// OpenGL context (opened directly by the test, as the desktop host would), fixture images under
+// ./data, and read-back helpers. No host: the renderer meets only the port it is given.
+// Depends on: graphics/, port/data_path.h, tests/common/null_port.h, GLFW 3 (tests only),
+// test_png.h.
 #pragma once
 
 #include <GLFW/glfw3.h>
@@ -15,18 +16,26 @@
 #include "graphics/gl_calls.h"
 #include "graphics/graphics.h"
 #include "graphics/image_file.h"
-#include "host/data.h"
-#include "host/game_host.h"
+#include "port/data_path.h"
+#include "tests/common/null_port.h"
 #include "tests/graphics/test_png.h"
 
 namespace gfxtest {
 
-// The host side the graphics module talks to: a fixed device size and real file loading.
-class TestGame : public KoGame {
+// The port the graphics module talks to: a fixed device size, the sequence number the test's
+// windows raise, and image files from ./data (game paths "vesper://data/x"; other paths as given).
+class TestPort : public NullPort {
    public:
     int width = 64, height = 64;
+    int seq = 0;
     int GetDeviceWidth() override { return width; }
     int GetDeviceHeight() override { return height; }
+    int GraphicsSeq() override { return seq; }
+    FILE* OpenFile(String path, String mode) override {
+        String data("vesper://data/");
+        if (path.StartsWith(data)) path = String("./data/") + path.Slice(data.Length());
+        return fopen(path.ToUtf8().c_str(), mode.ToUtf8().c_str());
+    }
     unsigned char* LoadImageData(String path, int* w, int* h, int* depth) override {
         FILE* f = OpenFile(path, "rb");
         if (!f) return nullptr;
@@ -34,18 +43,17 @@ class TestGame : public KoGame {
         fclose(f);
         return pixels;
     }
-    String PathToFilePath(String path) override { return ko_host_GamePathToFilePath(path); }
 };
 
-inline TestGame* Game() {
-    static TestGame* game = new TestGame();
-    return game;
+inline TestPort* Port() {
+    static TestPort* port = new TestPort();
+    return port;
 }
 
 // Sets the window size the renderer and the module see.
 inline void SetDeviceSize(int w, int h) {
-    Game()->width = w;
-    Game()->height = h;
+    Port()->width = w;
+    Port()->height = h;
 }
 
 // A real window with its own OpenGL context; each one counts as a new context for the surfaces.
@@ -59,7 +67,7 @@ class Window {
         if (!window) return false;
         glfwMakeContextCurrent(window);
         glfwSwapInterval(0);
-        ++ko_graphics_seq;
+        ++Port()->seq;
         SetDeviceSize(w, h);
         return true;
     }
@@ -89,9 +97,8 @@ inline gxtkSurface* LoadFixture(gxtkGraphics* dev, const std::string& name, int 
 
 // One renderer + graphics module, set up as at game start.
 inline gxtkGraphics* StartGraphics() {
-    Game();
     ko_graphics_Init();
-    gxtkGraphics* dev = new gxtkGraphics();
+    gxtkGraphics* dev = new gxtkGraphics(Port());
     ko_graphics_SetGraphicsDevice(dev);
     return dev;
 }

@@ -1,5 +1,5 @@
 // Game paths, whole-file reading and the state file, each test in its own working directory.
-// Depends on host/data.h, host/game_host.h.
+// Depends on host/data.h, host/game_host.h, port/data_path.h (the fix-up the host's paths meet).
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/data.h"
+#include "port/data_path.h"
 #include "host/game_host.h"
 #include "tests/host/temp_dir.h"
 

@@ -72,7 +72,7 @@ class LoggingApp : public c_App {
 // A started framework on a headless host.
 struct Framework {
     Framework() {
-        koInit();
+        koInit(nullptr);
         app = static_cast<LoggingApp*>((new LoggingApp())->m_new());
         game.StartGame();
     }
@@ -82,17 +82,31 @@ struct Framework {
 
 TEST(Framework, RegistrationHandsTheDelegateToTheHost) {
     KoHeadlessGame game;
-    koInit();
+    koInit(nullptr);
     c_App* app = (new c_App())->m_new();
     EXPECT_EQ(ko_app__app, app);
     ASSERT_NE(ko_app__delegate, nullptr);
     EXPECT_EQ(game.Delegate(), ko_app__delegate);
 }
 
+// The game's part of the start-up is what the entry point hands over: it runs once, with the
+// framework's globals already set.
+TEST(Framework, KoInitRunsTheHandedOverGameInitAfterTheFramework) {
+    KoHeadlessGame game;
+    static int runs = 0;
+    static KoGame* hostSeen = nullptr;
+    koInit([] {
+        ++runs;
+        hostSeen = ko_app__game;
+    });
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(hostSeen, &game);
+}
+
 TEST(Framework, SecondRegistrationIsARuntimeError) {
     ChildResult r = RunInChild([] {
         KoHeadlessGame game;
-        koInit();
+        koInit(nullptr);
         (new c_App())->m_new();
         (new c_App())->m_new();
     });
@@ -215,7 +229,7 @@ TEST(DisplayModes, EachSizeListedOnceInReportedOrder) {
     };
     for (const Case& c : cases) {
         ModesGame game;
-        koInit();
+        koInit(nullptr);
         ko_app__devWidth = 640;
         ko_app__devHeight = 480;
         game.sizes = c.reported;
@@ -252,7 +266,7 @@ class LoggingSource : public Object, public c_IAsyncEventSource {
 
 TEST(AsyncEvents, WalkSurvivesSelfRemovalAndIgnoresReentry) {
     KoHeadlessGame game;
-    koInit();
+    koInit(nullptr);
     std::string log;
     LoggingSource* a = new LoggingSource(&log, 'a');
     LoggingSource* b = new LoggingSource(&log, 'b');

@@ -2,7 +2,7 @@
 // window titled "Tumbletop" and ends with status 0 on the window manager's close request; and
 // KoGlfwGame in this process re-creates windows (fullscreen by bit 0, a new graphics sequence
 // number each time, held keys released first) and turns the close request into the close key.
-// Depends on host/glfw_game.h, input/glfw_input.h, Xlib, xdotool; runs under xvfb-run.
+// Depends on host/glfw_game.h, host/glfw_input.h, Xlib, xdotool; runs under xvfb-run.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/glfw_game.h"
-#include "input/glfw_input.h"
+#include "host/glfw_input.h"
 #include "tests/host/host_fakes.h"
 #include "tests/host/temp_dir.h"
 
@@ -298,6 +298,21 @@ TEST_F(DesktopHost, RefusedWindowKeepsTheGameInAWindow) {
     host.SetDeviceWindow(1024, 768, 1);
     EXPECT_TRUE(host.Fullscreen());
     EXPECT_EQ(ko_graphics_seq, seq + 1);
+}
+
+// The game's switch learns from the answer what the window is afterwards: a refused fullscreen
+// window answers false, so the options entry goes on offering the switch.
+TEST_F(DesktopHost, SwitchFullscreenAnswersWhatTheWindowIsAfterwards) {
+    RefusingHost host;
+    host.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    host.refuseFullscreen = true;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(host.SwitchFullscreen(1024, 768, true));
+    testing::internal::GetCapturedStdout();
+    host.refuseFullscreen = false;
+    EXPECT_TRUE(host.SwitchFullscreen(1024, 768, true));
+    EXPECT_FALSE(host.SwitchFullscreen(640, 480, false));
+    EXPECT_EQ(host.GetDeviceWidth(), 640);
 }
 
 TEST_F(DesktopHost, RefusedFirstFullscreenWindowFallsBackTo640By480) {

@@ -1,6 +1,6 @@
 // Tests of the input device: hits for one update only, the click/first-touch mirroring,
 // joystick polling, the character queue, queue overflow and out-of-range codes.
-// Depends on: input/input_device.h, host/game_host.h (a KoGame with scripted joysticks),
+// Depends on: input/input_device.h, tests/common/null_port.h (a port with scripted joysticks),
 // GoogleTest.
 #include "input/input_device.h"
 
@@ -9,12 +9,12 @@
 #include <climits>
 #include <vector>
 
-#include "host/game_host.h"
+#include "tests/common/null_port.h"
 
 namespace {
 
-// A host whose joysticks are scripted; it records which ports were asked.
-class ScriptedJoyGame : public KoGame {
+// A port whose joysticks are scripted; it records which units were asked.
+class ScriptedJoyPort : public NullPort {
    public:
     bool present[4] = {};
     bool held[4][32] = {};
@@ -33,11 +33,11 @@ class ScriptedJoyGame : public KoGame {
 
 class InputDeviceTest : public testing::Test {
    protected:
-    void SetUp() override { ko_input_SetInputDevice((new c_InputDevice)->m_new()); }
+    void SetUp() override { ko_input_SetInputDevice((new c_InputDevice(&port))->m_new()); }
     c_InputDevice* dev() { return ko_input_device; }
-    void Press(int key) { dev()->p_KeyEvent(1, key); }
-    void Release(int key) { dev()->p_KeyEvent(2, key); }
-    void Type(int ch) { dev()->p_KeyEvent(3, ch); }
+    void Press(int key) { dev()->p_KeyEvent(c_KoGameEvent::KeyDown, key); }
+    void Release(int key) { dev()->p_KeyEvent(c_KoGameEvent::KeyUp, key); }
+    void Type(int ch) { dev()->p_KeyEvent(c_KoGameEvent::KeyChar, ch); }
     void NextUpdate() {
         dev()->p_EndUpdate();
         dev()->p_BeginUpdate();
@@ -47,7 +47,7 @@ class InputDeviceTest : public testing::Test {
         while (int ch = ko_input_GetChar()) chars.push_back(ch);
         return chars;
     }
-    ScriptedJoyGame host;
+    ScriptedJoyPort port;
 };
 
 }  // namespace
@@ -56,8 +56,8 @@ class InputDeviceTest : public testing::Test {
 
 TEST_F(InputDeviceTest, ClickIsMouseAndFirstTouchForOneUpdate) {
     dev()->p_BeginUpdate();
-    dev()->p_MouseEvent(4, 0, 120, 45);
-    dev()->p_MouseEvent(5, 0, 300, 300);  // released elsewhere within the same update
+    dev()->p_MouseEvent(c_KoGameEvent::MouseDown, 0, 120, 45);
+    dev()->p_MouseEvent(c_KoGameEvent::MouseUp, 0, 300, 300);  // released elsewhere within the same update
     EXPECT_EQ(ko_input_MouseHit(0), 1);
     EXPECT_EQ(ko_input_KeyHit(384), 1);
     EXPECT_FALSE(ko_input_MouseDown(0));
@@ -69,24 +69,24 @@ TEST_F(InputDeviceTest, ClickIsMouseAndFirstTouchForOneUpdate) {
     EXPECT_EQ(ko_input_MouseHit(0), 0);
     EXPECT_EQ(ko_input_KeyHit(384), 0);
 
-    dev()->p_MouseEvent(4, 0, 10, 20);
+    dev()->p_MouseEvent(c_KoGameEvent::MouseDown, 0, 10, 20);
     EXPECT_TRUE(ko_input_TouchDown(0));
-    dev()->p_TouchEvent(8, 0, 0, 0);  // lifting the first touch lets the button go too
+    dev()->p_TouchEvent(c_KoGameEvent::TouchUp, 0, 0, 0);  // lifting the first touch lets the button go too
     EXPECT_FALSE(ko_input_MouseDown(0));
 }
 
 TEST_F(InputDeviceTest, TouchesMoveTheirOwnPositionAndFingerZeroTheMouse) {
-    dev()->p_TouchEvent(7, 1, 5, 6);
+    dev()->p_TouchEvent(c_KoGameEvent::TouchDown, 1, 5, 6);
     EXPECT_TRUE(ko_input_KeyDown(385));
     EXPECT_FALSE(ko_input_MouseDown(0));
     EXPECT_FLOAT_EQ(ko_input_TouchX(1), 5);
     EXPECT_FLOAT_EQ(ko_input_MouseX(), 0);
-    dev()->p_TouchEvent(9, 0, 7, 8);
+    dev()->p_TouchEvent(c_KoGameEvent::TouchMove, 0, 7, 8);
     EXPECT_FLOAT_EQ(ko_input_MouseX(), 7);
     EXPECT_FLOAT_EQ(ko_input_MouseY(), 8);
-    dev()->p_MouseEvent(6, -1, 30, 40);
+    dev()->p_MouseEvent(c_KoGameEvent::MouseMove, -1, 30, 40);
     EXPECT_FLOAT_EQ(ko_input_TouchX(0), 30);
-    dev()->p_MotionEvent(10, 0, 0.5f, -0.25f, 1);
+    dev()->p_MotionEvent(c_KoGameEvent::MotionAccel, 0, 0.5f, -0.25f, 1);
     dev()->p_MotionEvent(11, 0, 9, 9, 9);
     EXPECT_FLOAT_EQ(ko_input_AccelX(), 0.5f);
     EXPECT_FLOAT_EQ(ko_input_AccelY(), -0.25f);
@@ -140,13 +140,13 @@ TEST_F(InputDeviceTest, OutOfRangeCodesAreIgnoredFromEverySource) {
     }
     const int badButtons[] = {-1, -2, 511, INT_MAX, INT_MIN};
     for (int button : badButtons) {
-        dev()->p_MouseEvent(4, button, 1, 1);
+        dev()->p_MouseEvent(c_KoGameEvent::MouseDown, button, 1, 1);
         EXPECT_FALSE(ko_input_MouseDown(button));
     }
     const int badFingers[] = {-1, 32, 48, INT_MAX, INT_MIN};  // 48 would reach the close key 432
     for (int finger : badFingers) {
-        dev()->p_TouchEvent(7, finger, 1, 1);
-        dev()->p_TouchEvent(9, finger, 1, 1);
+        dev()->p_TouchEvent(c_KoGameEvent::TouchDown, finger, 1, 1);
+        dev()->p_TouchEvent(c_KoGameEvent::TouchMove, finger, 1, 1);
         EXPECT_FLOAT_EQ(ko_input_TouchX(finger), 0);
     }
     EXPECT_FLOAT_EQ(ko_input_MouseX(), 0);  // nothing above was stored
@@ -160,8 +160,8 @@ TEST_F(InputDeviceTest, OutOfRangeCodesAreIgnoredFromEverySource) {
 // ---------------------------------------------------------------------------- joysticks
 
 TEST_F(InputDeviceTest, JoystickButtonsAreKeysWithHits) {
-    host.present[0] = host.present[1] = true;
-    host.held[1][2] = true;
+    port.present[0] = port.present[1] = true;
+    port.held[1][2] = true;
     dev()->p_BeginUpdate();
     EXPECT_EQ(ko_input_KeyHit(290), 1);
     EXPECT_EQ(ko_input_JoyHit(2, 1), 1);
@@ -171,34 +171,34 @@ TEST_F(InputDeviceTest, JoystickButtonsAreKeysWithHits) {
     NextUpdate();
     EXPECT_EQ(ko_input_JoyHit(2, 1), 0);  // still held: no new hit
     EXPECT_TRUE(ko_input_JoyDown(2, 1));
-    host.held[1][2] = false;
+    port.held[1][2] = false;
     NextUpdate();
     EXPECT_FALSE(ko_input_JoyDown(2, 1));
 }
 
 TEST_F(InputDeviceTest, PollingStopsAtTheFirstAbsentUnit) {
-    host.present[1] = host.present[2] = host.present[3] = true;
-    host.held[1][0] = true;
+    port.present[1] = port.present[2] = port.present[3] = true;
+    port.held[1][0] = true;
     dev()->p_BeginUpdate();
-    EXPECT_EQ(host.polled, std::vector<int>{0});
+    EXPECT_EQ(port.polled, std::vector<int>{0});
     EXPECT_FALSE(ko_input_JoyDown(0, 1));
 
-    host.polled.clear();
-    host.present[0] = true;
-    host.present[2] = false;
+    port.polled.clear();
+    port.present[0] = true;
+    port.present[2] = false;
     dev()->p_BeginUpdate();
-    EXPECT_EQ(host.polled, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(port.polled, (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(InputDeviceTest, UnpluggedPadLetsGoOfItsButtonsAndStick) {
-    host.present[0] = host.present[1] = true;
-    host.held[0][9] = host.held[1][0] = true;
-    host.stickY[0] = host.stickY[1] = 1.0f;
+    port.present[0] = port.present[1] = true;
+    port.held[0][9] = port.held[1][0] = true;
+    port.stickY[0] = port.stickY[1] = 1.0f;
     dev()->p_BeginUpdate();
     ASSERT_TRUE(ko_input_JoyDown(9, 0));
     ASSERT_FLOAT_EQ(ko_input_JoyY(0, 1), 1.0f);
 
-    host.present[0] = false;  // unit 0 pulled out mid-press: unit 1 is no longer read either
+    port.present[0] = false;  // unit 0 pulled out mid-press: unit 1 is no longer read either
     NextUpdate();
     EXPECT_FALSE(ko_input_JoyDown(9, 0));
     EXPECT_FALSE(ko_input_JoyDown(0, 1));

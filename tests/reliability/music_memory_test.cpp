@@ -20,7 +20,7 @@ TEST(MusicMemory, EachTrackLetsGoOfTheLastOnesStream) {
     // Long enough that decoding it whole would take a hundred times the stream's buffers.
     ASSERT_TRUE(WriteOggFile("tune.ogg", std::vector<float>(30 * 8000, 0.25f), 1, 8000));
     KoHeadlessGame host;  // reads the file; OpenAL on its silent backend
-    gxtkAudio* audio = new gxtkAudio();
+    gxtkAudio* audio = new gxtkAudio(&host);
     for (int round = 0; round < 3; ++round) {
         ASSERT_EQ(audio->PlayMusic("./tune.ogg", 1), 0);
         EXPECT_GT(audio->MusicBuffers(), 0) << "round " << round;

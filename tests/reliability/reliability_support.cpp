@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/globals.h"
 #include "host/app.h"
 #include "runtime/gc.h"
 
@@ -165,7 +166,7 @@ int CheckedHost::SaveState(String state) {
 void Game::Boot() {
     host = new CheckedHost();
     gc_init();
-    koInit();
+    koInit(ko_game_Init);
     app = new c_MyApp();
     app->m_new();
     host->StartGame();

@@ -2,7 +2,7 @@
 // desktop host in an X server, with the real game on its menu and its pictures from the data
 // folder: after every switch the frame drawn is exactly the frame drawn in a window of that size
 // before, so every picture made its way into each new OpenGL context.
-// Depends on: host/glfw_game.h, input/glfw_input.h, game/myapp.h, graphics/renderer.h,
+// Depends on: host/glfw_game.h, host/glfw_input.h, game/myapp.h, graphics/renderer.h,
 // reliability_support.h, gtest; runs under xvfb-run.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "game/globals.h"
 #include "game/myapp.h"
 #include "graphics/renderer.h"
 #include "host/app.h"
 #include "host/glfw_game.h"
-#include "input/glfw_input.h"
+#include "host/glfw_input.h"
 #include "tests/reliability/reliability_support.h"
 
 namespace {
@@ -33,7 +34,7 @@ class DesktopGame {
    public:
     DesktopGame() : host(new KoGlfwGame()) {
         gc_init();
-        koInit();
+        koInit(ko_game_Init);
         app = new c_MyApp();
         app->m_new();
         host->SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);

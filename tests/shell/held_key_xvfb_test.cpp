@@ -4,7 +4,7 @@
 // a quick tap still shows the key down to one update. The key is really held in an X server
 // (xdotool) when the held keys are released; what the new window would then hear is fed to the
 // host's key callback.
-// Depends on: GLFW 3, xdotool, host/glfw_game.h (callbacks, joystick poll), input/glfw_input.h,
+// Depends on: GLFW 3, xdotool, host/glfw_game.h (callbacks, joystick poll), host/glfw_input.h,
 // input/input_device.h, tests/common/xvfb_helpers.h, GoogleTest. Runs under xvfb-run.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 #include "host/game_host.h"
 #include "host/glfw_game.h"
-#include "input/glfw_input.h"
+#include "host/glfw_input.h"
 #include "input/input_device.h"
 #include "tests/common/xvfb_helpers.h"
 
@@ -41,7 +41,7 @@ class HeldKeyTest : public testing::Test {
         game = new KoGlfwGame;
         gc_assign(probe, new ProbeDelegate);
         gc_add_roots(MarkProbe);
-        ko_input_SetInputDevice((new c_InputDevice)->m_new());
+        ko_input_SetInputDevice((new c_InputDevice(game))->m_new());
         game->SetDelegate(probe);
         game->StartGame();
         glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);

@@ -1,9 +1,9 @@
 // Real X events reach the input device: a GLFW window with the host's input callbacks is driven
 // by xdotool (XTEST) inside the test's own X server, and the device shows the keys, characters
 // and click that the game would read.
-// Depends on: GLFW 3, xdotool, input/glfw_input.h, input/input_device.h, host/glfw_game.h (the
+// Depends on: GLFW 3, xdotool, host/glfw_input.h, input/input_device.h, host/glfw_game.h (the
 // callbacks), host/game_host.h, tests/common/xvfb_helpers.h, GoogleTest. Runs under xvfb-run.
-#include "input/glfw_input.h"
+#include "host/glfw_input.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ class GlfwInputTest : public testing::Test {
         game = new KoGame;
         gc_assign(probeDelegate, new ProbeDelegate);
         gc_add_roots(MarkProbe);
-        ko_input_SetInputDevice((new c_InputDevice)->m_new());
+        ko_input_SetInputDevice((new c_InputDevice(game))->m_new());
         game->SetDelegate(probeDelegate);
         game->StartGame();
 

@@ -1,11 +1,11 @@
 // The desktop host's input on GLFW 3: key, character, mouse-button and cursor callbacks of
 // KoGlfwGame turned into the framework's events, joystick polling, and the key release before a
 // window is re-created. Events reach the current game (ko_host_game) through its guarded
-// KeyEvent and MouseEvent.
+// KeyEvent and MouseEvent; the translation itself is the input module's (input/glfw_tables.h).
 // Depends on: GLFW 3, input/glfw_tables.h, host/glfw_game.h, host/game_host.h.
 //
 // Sections: init and window change; keys and characters; mouse; joysticks.
-#include "input/glfw_input.h"
+#include "host/glfw_input.h"
 
 #include <algorithm>
 
@@ -38,8 +38,8 @@ const double kRepeatGap = 0.12;   // autorepeats follow each other faster than t
 const double kHeldOverFor = 2.0;  // longer than any usual autorepeat delay
 
 void DeliverPress(KoGameDelegate* delegate, int key) {
-    delegate->KeyEvent(1, key);
-    if (int control = ko_input_KeyToChar(key)) delegate->KeyEvent(3, control);
+    delegate->KeyEvent(c_KoGameEvent::KeyDown, key);
+    if (int control = ko_input_KeyToChar(key)) delegate->KeyEvent(c_KoGameEvent::KeyChar, control);
 }
 
 // True when the event is taken care of here.
@@ -77,7 +77,8 @@ void DeliverWaitingKeys(KoGame* game) {
             h.since = h.pressedAt = -1;
             DeliverPress(delegate, ko_input_GlfwTransKey(k));
         }
-        if (h.releaseIn > 0 && --h.releaseIn == 0) delegate->KeyEvent(2, ko_input_GlfwTransKey(k));
+        if (h.releaseIn > 0 && --h.releaseIn == 0)
+            delegate->KeyEvent(c_KoGameEvent::KeyUp, ko_input_GlfwTransKey(k));
     }
 }
 
@@ -88,7 +89,7 @@ void ko_input_ReleaseHeldKeys(GLFWwindow* window, KoGame* game) {
     for (int k = GLFW_KEY_SPACE; k <= GLFW_KEY_LAST; ++k) {
         int key = ko_input_GlfwTransKey(k);
         if (key != 0 && glfwGetKey(window, k) == GLFW_PRESS) {
-            game->KeyEvent(2, key);
+            game->KeyEvent(c_KoGameEvent::KeyUp, key);
             heldOver[k] = HeldOver();
             heldOver[k].since = glfwGetTime();
         }
@@ -107,17 +108,17 @@ void KoGlfwGame::OnKey(GLFWwindow* /*window*/, int glfwKey, int /*scancode*/, in
     int key = TransKey(glfwKey);
     if (game == nullptr || key == 0 || HeldOverKey(game, glfwKey, action)) return;
     if (action == GLFW_RELEASE) {
-        game->KeyEvent(2, key);
+        game->KeyEvent(c_KoGameEvent::KeyUp, key);
     } else if (action == GLFW_PRESS) {
-        game->KeyEvent(1, key);
-        if (int control = ko_input_KeyToChar(key)) game->KeyEvent(3, control);
+        game->KeyEvent(c_KoGameEvent::KeyDown, key);
+        if (int control = ko_input_KeyToChar(key)) game->KeyEvent(c_KoGameEvent::KeyChar, control);
     }
 }
 
 // Printable text comes from here; GLFW drops control codes, which OnKey supplies instead.
 void KoGlfwGame::OnChar(GLFWwindow* /*window*/, unsigned int codepoint) {
     if (ko_host_game == nullptr || codepoint > 0x10FFFF) return;
-    ko_host_game->KeyEvent(3, static_cast<int>(codepoint));
+    ko_host_game->KeyEvent(c_KoGameEvent::KeyChar, static_cast<int>(codepoint));
 }
 
 // ============================================================================ mouse
@@ -141,16 +142,18 @@ void KoGlfwGame::OnMouseButton(GLFWwindow* window, int button, int action, int /
     glfwGetCursorPos(window, &x, &y);
     CursorToFramebuffer(window, x, y);
     if (action == GLFW_RELEASE) {
-        ko_host_game->MouseEvent(5, button, static_cast<float>(x), static_cast<float>(y));
+        ko_host_game->MouseEvent(c_KoGameEvent::MouseUp, button, static_cast<float>(x),
+                                 static_cast<float>(y));
     } else if (action == GLFW_PRESS) {
-        ko_host_game->MouseEvent(4, button, static_cast<float>(x), static_cast<float>(y));
+        ko_host_game->MouseEvent(c_KoGameEvent::MouseDown, button, static_cast<float>(x),
+                                 static_cast<float>(y));
     }
 }
 
 void KoGlfwGame::OnMousePos(GLFWwindow* window, double x, double y) {
     if (ko_host_game == nullptr) return;
     CursorToFramebuffer(window, x, y);
-    ko_host_game->MouseEvent(6, -1, static_cast<float>(x), static_cast<float>(y));
+    ko_host_game->MouseEvent(c_KoGameEvent::MouseMove, -1, static_cast<float>(x), static_cast<float>(y));
 }
 
 // ============================================================================ joysticks

@@ -1,6 +1,7 @@
 // The desktop host's input on GLFW 3: the KoGlfwGame key, character, mouse and joystick members
 // are defined in glfw_input.cpp (declared in host/glfw_game.h); this header adds the two calls
-// the host makes around the window's life.
+// the host makes around GLFW's start and the window's life. The GLFW-free rules they apply are
+// the input module's (input/glfw_tables.h).
 // Depends on: <GLFW/glfw3.h>, input/glfw_tables.h (the translation rules), host/game_host.h.
 #pragma once
 

@@ -1,0 +1,59 @@
+// What a port supplies to the devices: the one list of everything the renderer, the surfaces,
+// the audio device and the input device ask of the platform they run on, and the event codes in
+// which a port speaks to the framework. The host creates each device with a KoPort; the devices
+// know nothing else of it. The desktop host (KoGlfwGame) and the windowless host (KoHeadlessGame)
+// supply it through KoGame; a device test supplies a small fake of its own.
+// Depends on runtime/ (String, Array) and the C stdio FILE.
+#pragma once
+
+#include <cstdio>
+
+#include "runtime/runtime.h"
+
+// Kinds of event a port passes through KoGame's KeyEvent/MouseEvent/TouchEvent/MotionEvent,
+// and that the input device reads.
+class c_KoGameEvent {
+   public:
+    enum {
+        KeyDown = 1,
+        KeyUp = 2,
+        KeyChar = 3,
+        MouseDown = 4,
+        MouseUp = 5,
+        MouseMove = 6,
+        TouchDown = 7,
+        TouchUp = 8,
+        TouchMove = 9,
+        MotionAccel = 10,
+    };
+};
+
+class KoPort {
+   public:
+    // ---- the window (renderer, surfaces)
+    // The drawable size in pixels, 0 x 0 while there is no window.
+    virtual int GetDeviceWidth() = 0;
+    virtual int GetDeviceHeight() = 0;
+    // The graphics sequence number: 0 while no OpenGL context exists, raised by one every time
+    // the port opens a window with a new context. A surface whose texture was made under another
+    // number has to make it again.
+    virtual int GraphicsSeq() = 0;
+
+    // ---- files (renderer, audio device), addressed by game paths ("vesper://data/...")
+    // The file opened for reading or writing, or null.
+    virtual FILE* OpenFile(String path, String mode) = 0;
+    // Decoded pixels with the file's own channel count (malloc'd; the caller frees), or null.
+    virtual unsigned char* LoadImageData(String path, int* width, int* height, int* depth) = 0;
+    // Decoded samples (malloc'd; the caller frees), or null.
+    virtual unsigned char* LoadAudioData(String path, int* length, int* channels, int* format,
+                                         int* hertz) = 0;
+
+    // ---- input (input device)
+    // Fills joystick unit `port`'s sticks and buttons; false when there is no such unit.
+    virtual bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
+                              Array<bool> buttons) = 0;
+    // Shows or hides the on-screen keyboard where the platform has one.
+    virtual void SetKeyboardEnabled(bool enabled) = 0;
+
+    virtual ~KoPort() = default;
+};
