@@ -7,12 +7,11 @@
 //   png/     small pictures from the data folder and crops of one in every channel count
 //   tt_fuzz_seeds OUT_DIR DATA_DIR
 // Depends on: game (c_MyApp, p_Save), host/headless.h, audio/sound_data.h,
-// graphics/image_file.h, tests/audio/ogg_writer.h (libvorbisenc), stb_image_write.
+// graphics/image_file.h, tests/common (files, game start-up), tests/audio/ogg_writer.h
+// (libvorbisenc), tools/png/png_write.h.
 //
 // Sections: files - records and texts - sounds - pictures - main
-#include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -23,16 +22,14 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 #include "audio/sound_data.h"
-#include "game/globals.h"
 #include "game/myapp.h"
 #include "graphics/image_file.h"
-#include "host/app.h"
 #include "host/headless.h"
 #include "tests/audio/ogg_writer.h"
+#include "tests/common/files.h"
+#include "tests/common/game_boot.h"
+#include "tools/png/png_write.h"
 
 namespace {
 
@@ -40,43 +37,23 @@ namespace {
 
 using Bytes = std::string;
 
-Bytes ReadFile(const std::string& path) {
-    Bytes bytes;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return bytes;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-    fclose(f);
-    return bytes;
-}
+using testfs::ReadFile;
 
 void WriteFile(const std::string& path, const Bytes& bytes) {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+    if (!testfs::WriteFile(path, bytes)) {
         fprintf(stderr, "tt_fuzz_seeds: cannot write %s\n", path.c_str());
         exit(1);
     }
-    fclose(f);
 }
 
 // Files under `dir` (recursively) whose names end in `ext`, sorted.
-void ListFiles(const std::string& dir, const std::string& ext, std::vector<std::string>* out) {
-    DIR* d = opendir(dir.c_str());
-    if (!d) return;
-    while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        std::string path = dir + "/" + name;
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            ListFiles(path, ext, out);
-        } else if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0) {
-            out->push_back(path);
-        }
+std::vector<std::string> ListFiles(const std::string& dir, const std::string& ext) {
+    std::vector<std::string> out;
+    for (const std::string& rel : testfs::ListFiles(dir)) {
+        if (rel.size() > ext.size() && rel.compare(rel.size() - ext.size(), ext.size(), ext) == 0)
+            out.push_back(dir + "/" + rel);
     }
-    closedir(d);
-    std::sort(out->begin(), out->end());
+    return out;
 }
 
 Bytes Le32(uint32_t v) {
@@ -90,17 +67,12 @@ uint32_t ReadLe32(const Bytes& b, size_t at) {
 
 // ================================================================ records and texts
 
-char scratchDir[] = "/tmp/tt_fuzz_seeds_XXXXXX";
-
-// The game object on the windowless host, in a scratch directory so p_Save has a place to write.
+// The game object on the windowless host, in a scratch directory (removed at exit) so p_Save
+// has a place to write.
 c_MyApp* BootGame() {
-    if (!mkdtemp(scratchDir) || chdir(scratchDir) != 0) exit(1);
+    testfs::EnterProcessScratchDir();
     new KoHeadlessGame();
-    gc_init();
-    koInit(ko_game_Init);
-    c_MyApp* app = new c_MyApp();
-    app->m_new();
-    return app;
+    return testgame::CreateGame();
 }
 
 Bytes SaveRecord(c_MyApp* app) {
@@ -133,9 +105,6 @@ std::vector<Bytes> MakeRecords() {
     damaged[damaged.size() / 2] = damaged[damaged.size() / 2] == '7' ? '8' : '7';
     records.push_back(damaged);
     records.push_back(records[2].substr(0, records[2].size() / 3));  // cut inside the badges
-    remove(".vesperstate");
-    if (chdir("/") != 0 || rmdir(scratchDir) != 0)
-        fprintf(stderr, "tt_fuzz_seeds: %s left behind\n", scratchDir);
     return records;
 }
 
@@ -171,8 +140,7 @@ Bytes CutWav(const Bytes& wav, uint32_t keep, bool extras) {
 }
 
 std::vector<Bytes> MakeWavs(const std::string& data) {
-    std::vector<std::string> files;
-    ListFiles(data + "/sfx", ".wav", &files);
+    std::vector<std::string> files = ListFiles(data + "/sfx", ".wav");
     std::vector<Bytes> seeds;
     for (size_t i = 0; i < files.size() && i < 4; ++i) {
         Bytes wav = ReadFile(files[i]);
@@ -207,15 +175,10 @@ std::vector<Bytes> MakeOggs(const std::string& data, const std::string& scratch)
 
 // ================================================================ pictures
 
-void AppendPng(void* context, void* data, int size) {
-    static_cast<Bytes*>(context)->append(static_cast<const char*>(data), size);
-}
-
 // The smallest pictures of the data folder, and 12 x 10 crops of the first one that decodes,
 // in grey, grey and alpha, RGB and RGBA.
 std::vector<Bytes> MakePngs(const std::string& data) {
-    std::vector<std::string> files;
-    ListFiles(data, ".png", &files);
+    std::vector<std::string> files = ListFiles(data, ".png");
     std::vector<Bytes> all;
     for (const std::string& f : files) all.push_back(ReadFile(f));
     std::sort(all.begin(), all.end(), [](const Bytes& a, const Bytes& b) { return a.size() < b.size(); });
@@ -237,9 +200,7 @@ std::vector<Bytes> MakePngs(const std::string& data) {
                     for (int c = 0; c < channels; ++c) crop.push_back(p[std::min(c, d - 1)]);
                 }
             }
-            Bytes out;
-            stbi_write_png_to_func(AppendPng, &out, 12, 10, channels, crop.data(), 12 * channels);
-            seeds.push_back(out);
+            seeds.push_back(pngwrite::Encode(12, 10, channels, crop.data()));
         }
         free(pixels);
         break;

@@ -2,9 +2,8 @@
 // input as the state file in a scratch working directory. Whatever the file holds, loading
 // leaves settings that pass the repairs, and what was loaded, saved again with p_Save, loads
 // back unchanged with every section's checksum valid.
-// Depends on: host/headless.h, host/app.h, host/data.h, game/myapp.h, game/globals.h, fuzz_input.h.
-#include <unistd.h>
-
+// Depends on: host/headless.h, host/data.h, game/myapp.h, game/globals.h, tests/common (files,
+// game start-up), fuzz_input.h.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,9 +11,10 @@
 #include "fuzz/fuzz_input.h"
 #include "game/globals.h"
 #include "game/myapp.h"
-#include "host/app.h"
 #include "host/data.h"
 #include "host/headless.h"
+#include "tests/common/files.h"
+#include "tests/common/game_boot.h"
 
 namespace {
 
@@ -32,13 +32,6 @@ class FuzzHost : public KoHeadlessGame {
 };
 
 c_MyApp* app = nullptr;
-char scratchDir[] = "/tmp/tt_record_fuzz_XXXXXX";
-
-void RemoveScratch() {
-    remove(".vesperstate");
-    remove(".vesperstate.tmp");
-    if (chdir("/") == 0) rmdir(scratchDir);
-}
 
 struct Snapshot {
     std::vector<int> settings, badges, scores;  // scores: the best and recent lists, 0..59
@@ -64,33 +57,16 @@ void Fill(int value) {
 }
 
 void WriteStateFile(const uint8_t* data, size_t size) {
-    FILE* f = fopen(".vesperstate", "wb");
-    if (!f) abort();
-    if (size > 0 && fwrite(data, 1, size, f) != size) abort();
-    fclose(f);
-}
-
-std::string ReadStateFile() {
-    std::string text;
-    FILE* f = fopen(".vesperstate", "rb");
-    if (!f) return text;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-    fclose(f);
-    return text;
+    if (!testfs::WriteFile(".vesperstate", std::string(reinterpret_cast<const char*>(data), size))) abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (!mkdtemp(scratchDir) || chdir(scratchDir) != 0) abort();
-    atexit(RemoveScratch);
+    testfs::EnterProcessScratchDir();
     if (!freopen("/dev/null", "w", stdout)) abort();  // the section reports
     new FuzzHost();
-    gc_init();
-    koInit(ko_game_Init);
-    app = new c_MyApp();
-    app->m_new();
+    app = testgame::CreateGame();
     return 0;
 }
 
@@ -104,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Snapshot loaded = Take();
 
     app->p_Save();
-    std::string record = ReadStateFile();
+    std::string record = testfs::ReadFile(".vesperstate");
     size_t bars = 0;
     for (char ch : record) bars += ch == '|';
     FUZZ_CHECK(bars == 203 && !record.empty() && record.back() == '|');

@@ -13,7 +13,7 @@
 // With --shape it prints instead what one steady play frame draws: quads (rectangles and
 // images), other primitives, the pixel area of the quads, and the side of the square sprite
 // that gives the same area over the same number of quads (the reference batcher's -s).
-// Depends on: tests/common/scripted_window_game.h, graphics/gl_calls.h (draw-call counter),
+// Depends on: tests/common/scripted_window_game.h and files.h, graphics/gl_calls.h (draw-call counter),
 // graphics/graphics.h (device switch), runtime (collector counters), POSIX (/proc).
 #include <time.h>
 
@@ -25,6 +25,7 @@
 
 #include "graphics/gl_calls.h"
 #include "graphics/graphics.h"
+#include "tests/common/files.h"
 #include "tests/common/scripted_window_game.h"
 
 namespace {
@@ -157,8 +158,7 @@ Longest TimeUpdates(scripted::Driver& d, int key, int limit, Going going) {
 
 // Enter on the warning screen, then the loader to its end and the menu's first update.
 void ReportLoader(scripted::Driver& d) {
-    Longest l =
-        TimeUpdates(d, scripted::kEnter, 200, [&] { return d.app->m_LoadStep > 0 || d.app->m_Mode != 1; });
+    Longest l = TimeUpdates(d, kKeyEnter, 200, [&] { return d.app->m_LoadStep > 0 || d.app->m_Mode != 1; });
     printf("impl=tumbletop loader updates=%d longest_stage_ms=%.3f longest_stage=%d total_ms=%.3f\n",
            l.updates, l.ms, l.step, l.totalMs);
     fflush(stdout);
@@ -168,7 +168,7 @@ void ReportLoader(scripted::Driver& d) {
 // first one of play, where the room is built and the music starts.
 void ReportGameStart(scripted::Driver& d) {
     d.host->SetClockMs(scripted::kRoomSeedMs);
-    Longest l = TimeUpdates(d, scripted::kEnter, 100, [&] { return d.app->m_Mode != 10; });
+    Longest l = TimeUpdates(d, kKeyEnter, 100, [&] { return d.app->m_Mode != 10; });
     printf("impl=tumbletop start updates=%d longest_update_ms=%.3f total_ms=%.3f\n", l.updates, l.ms,
            l.totalMs);
     fflush(stdout);
@@ -257,16 +257,16 @@ void ReportShape(scripted::Driver& d) {
 int PlayThrough(scripted::Driver& d, double* playMib) {
     constexpr int kSteps = 30, kFramesPerStep = 30, kBackToMenu = 400;
     for (int i = 0; i < kSteps && d.app->m_Mode == 10; ++i) {
-        d.Press(scripted::kRight);
+        d.Press(kKeyRight);
         d.Frames(kFramesPerStep);
     }
     *playMib = std::max(*playMib, StatusMib("VmRSS"));
     int score = d.app->m_Score;
     if (d.app->m_Mode == 10 && d.app->m_GameOver == 0) {
-        d.Press(scripted::kEscape);
+        d.Press(kKeyEscape);
         d.Frames(30);
-        d.Press(scripted::kLeft);
-        d.Press(scripted::kEnter);
+        d.Press(kKeyLeft);
+        d.Press(kKeyEnter);
     }
     for (int i = 0; i < kBackToMenu && d.app->m_Mode != 1; ++i) d.Frames(1);
     d.Frames(scripted::kMenuSettle);
@@ -277,7 +277,7 @@ int PlayThrough(scripted::Driver& d, double* playMib) {
 
 int main(int argc, char** argv) {
     bool shape = argc > 1 && strcmp(argv[1], "--shape") == 0;
-    scripted::EnterScratchDir(TUMBLETOP_DATA);
+    testfs::EnterProcessScratchDir(TUMBLETOP_DATA);
     scripted::Driver d;
     if (!d.Boot()) {
         fprintf(stderr, "no display: run under xvfb-run\n");

@@ -1,11 +1,13 @@
 // Per rendered frame of the warning and loading screens in a real window with real OpenGL (run
 // it under xvfb-run): wall and process CPU milliseconds for render plus buffer swap, draw calls
 // and commands replayed. The game object is the real one, driven through the desktop host.
-// Depends on: bench_boot.h, host/glfw_game.h (window and swap), host/glfw_input.h (GLFW
-// start-up hints), graphics/gl_calls.h (draw-call counter).
+// Depends on: bench_clock.h, tests/common (files, game start-up), host/glfw_game.h (window and swap),
+// host/glfw_input.h (GLFW start-up hints), graphics/gl_calls.h (draw-call counter).
 #include <cstdio>
 
-#include "bench_boot.h"
+#include "bench/game/bench_clock.h"
+#include "tests/common/files.h"
+#include "tests/common/game_boot.h"
 #include "graphics/gl_calls.h"
 #include "host/glfw_game.h"
 #include "host/glfw_input.h"
@@ -48,7 +50,7 @@ void Report(const char* what, const FrameFigures& f) {
 }  // namespace
 
 int main() {
-    BenchScratchDir();
+    testfs::EnterProcessScratchDir(TUMBLETOP_DATA);
     if (!BenchHasData()) printf("(no generated data found: images are empty slots)\n");
     setenv("ALSOFT_DRIVERS", "null", 0);  // figures for the picture only; no sound card needed
     ko_input_GlfwInitHints();
@@ -58,7 +60,7 @@ int main() {
     }
     KoGlfwGame* game = new KoGlfwGame();
     game->SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
-    c_MyApp* app = BenchBootGame(game);
+    c_MyApp* app = testgame::BootGame(game);
 
     MeasureFrames(game, app, 20, 1);
     Report("warning screen, per frame", MeasureFrames(game, app, 600, 1));

@@ -1,11 +1,14 @@
 // Headless figures for the game object: microseconds per update on the start screen, the
 // loader and the play screen, collector bytes allocated per steady update (the design
 // allocates nothing per frame), and the cost of replaying the list with GL switched off.
-// Depends on: bench_boot.h, host/headless.h, graphics/gl_calls.h, runtime (gc counters).
+// Depends on: bench_clock.h, tests/common (files, game start-up), host/headless.h, graphics/gl_calls.h,
+// runtime (gc counters).
 #include <cstdio>
 #include <functional>
 
-#include "bench_boot.h"
+#include "bench/game/bench_clock.h"
+#include "tests/common/files.h"
+#include "tests/common/game_boot.h"
 #include "graphics/gl_calls.h"
 #include "host/headless.h"
 
@@ -47,10 +50,10 @@ void ReportRender(const char* what, KoHeadlessGame* host, c_MyApp* app, int fram
 }  // namespace
 
 int main() {
-    BenchScratchDir();
+    testfs::EnterProcessScratchDir(TUMBLETOP_DATA);
     if (!BenchHasData()) printf("(no generated data found: images and sounds are empty slots)\n");
     KoHeadlessGame* host = new KoHeadlessGame();
-    c_MyApp* app = BenchBootGame(host);
+    c_MyApp* app = testgame::BootGame(host);
     host->RunRenders(1);
 
     // Start screen, steady.

@@ -5,36 +5,24 @@
 // Used by the golden-frame test and by the frame-cost benchmark, which must reach the same
 // screens the same way. Run under an X server (xvfb-run).
 // Depends on: host/glfw_game.h, host/app.h, game/myapp.h, graphics/renderer.h (read-back),
-// host/glfw_input.h (GLFW start-up hints), the generated data (TUMBLETOP_DATA), POSIX.
+// host/glfw_input.h (GLFW start-up hints), game_boot.h, keys.h.
 // Header only: each program includes it as it needs.
 #pragma once
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "game/globals.h"
 #include "game/myapp.h"
 #include "graphics/renderer.h"
 #include "host/app.h"
 #include "host/glfw_game.h"
 #include "host/glfw_input.h"
+#include "tests/common/game_boot.h"
+#include "tests/common/keys.h"
 
 namespace scripted {
-
-// Framework key codes the scripts press.
-enum Key {
-    kEnter = 13,
-    kEscape = 27,
-    kLeft = 37,
-    kUp = 38,
-    kRight = 39,
-    kDown = 40,
-    kCredits = 'O',  // RB
-};
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
@@ -59,16 +47,6 @@ class ScriptedWindowGame : public KoGlfwGame {
     long long clockThirds = 0;
 };
 
-// A fresh folder that sees the generated data as ./data (the record starts from its defaults
-// there), made the working directory. Returns the folder.
-inline std::string EnterScratchDir(const char* data) {
-    char pattern[] = "/tmp/tumbletop-scripted-XXXXXX";
-    std::string dir = mkdtemp(pattern);
-    if (symlink(data, (dir + "/data").c_str()) != 0) perror("symlink data");
-    if (chdir(dir.c_str()) != 0) abort();
-    return dir;
-}
-
 class Driver {
    public:
     // Opens the 640 x 480 window and starts the game on its warning screen, as the program
@@ -81,12 +59,7 @@ class Driver {
         host = new ScriptedWindowGame();
         host->SetGlfwWindow(kWidth, kHeight, 8, 8, 8, 0, 0, 0, false);
         if (!host->Window()) return false;
-        gc_init();
-        koInit(ko_game_Init);
-        gc_mark();
-        app = new c_MyApp();
-        app->m_new();
-        host->StartGame();
+        app = testgame::BootGame(host);
         return true;
     }
     void Shutdown() { glfwTerminate(); }
@@ -125,7 +98,7 @@ class Driver {
 
     // From the warning screen: Enter, then the loader's first `stages` updates.
     void StartLoading(int stages) {
-        Press(kEnter);
+        Press(kKeyEnter);
         Frames(stages);
     }
     // From anywhere in the loader: run it out and let the menu slide to rest.
@@ -137,7 +110,7 @@ class Driver {
     // and let the room come in.
     void StartGame(int settle) {
         host->SetClockMs(kRoomSeedMs);
-        Press(kEnter);
+        Press(kKeyEnter);
         for (int i = 0; i < 100 && app->m_Mode != 10; ++i) Frames(1);
         Frames(settle);
     }

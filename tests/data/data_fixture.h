@@ -1,11 +1,13 @@
 // data_fixture.h: shared helpers of the data tests: one generator run into a temporary folder
-// per test program, file listing and reading, and decoded pictures.
-// Depends on the standard library; LoadPicture on stb_image (stb_image_build.cpp).
+// per test program, file listing and reading (from tests/common), and decoded pictures.
+// Depends on tests/common/files.h; LoadPicture on stb_image (stb_image_build.cpp).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tests/common/files.h"
 
 namespace datatest {
 
@@ -16,9 +18,8 @@ std::string RunGenerator(const std::string& label);
 // The folder of the first run, made once per test program.
 const std::string& DataDir();
 
-// Every regular file under `dir`, as paths relative to it, sorted.
-std::vector<std::string> ListFiles(const std::string& dir);
-std::string ReadFile(const std::string& path);
+using testfs::ListFiles;
+using testfs::ReadFile;
 
 struct Picture {
     int w = 0, h = 0, channels = 0;

@@ -2,14 +2,14 @@
 // (ladders when the way is blocked, turning back when nothing else is left) and plays on until
 // the game is over. Its own tally of the events it went through must equal the game's score, and
 // the record written at the end must hold that score in the recent list with valid checksums.
-// Depends on: play_world.h, gtest.
+// Depends on: tests/common/play_world.h, gtest.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "tests/game/play_world.h"
+#include "tests/common/play_world.h"
 
 using namespace play;
 

@@ -1,8 +1,8 @@
 // Player controls: every action on the keyboard (iCade off and on), on joystick buttons and on
 // the first stick, the OUYA back rule, the iCade character stream across frames, and the touch
 // helpers' hit areas.
-// Depends on: game_fixture.h.
-#include "game_fixture.h"
+// Depends on: tests/common/game_fixture.h.
+#include "tests/common/game_fixture.h"
 
 namespace {
 

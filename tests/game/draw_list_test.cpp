@@ -1,7 +1,7 @@
 // The draw-command list: record layout and drawing state, the 2,499-command limit, and the
 // replay's scale, visible size and offsets for several windows (recorded at the renderer).
-// Depends on: game_fixture.h.
-#include "game_fixture.h"
+// Depends on: tests/common/game_fixture.h.
+#include "tests/common/game_fixture.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Stars, points particles and the game-over panel: a busy particle table still scores, numbers
 // rise and fade, stars wrap to the opposite edge with a fresh look, the star count only takes
-// 1..499, the ordinals, and the panel's latch, box and timer. Depends on: play_world.h, gtest.
+// 1..499, the ordinals, and the panel's latch, box and timer. Depends on: tests/common/play_world.h, gtest.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/globals.h"
-#include "tests/game/play_world.h"
+#include "tests/common/play_world.h"
 
 using namespace play;
 

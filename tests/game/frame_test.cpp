@@ -1,7 +1,7 @@
 // The per-update frame: creation defaults and resolution classes, suspend and resume, pointer
 // and finger sampling, function keys, the end of the program, and the screen dispatch.
-// Depends on: game_fixture.h.
-#include "game_fixture.h"
+// Depends on: tests/common/game_fixture.h.
+#include "tests/common/game_fixture.h"
 
 namespace {
 

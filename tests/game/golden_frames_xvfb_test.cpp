@@ -28,8 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/files.h"
 #include "tests/common/scripted_window_game.h"
-#include "tests/game/frame_png.h"
+#include "tests/common/frame_png.h"
 
 namespace {
 
@@ -64,33 +65,33 @@ const std::vector<Screen>& Walk() {
         {"menu", [](Driver& d) { d.FinishLoadingToMenu(); }},
         {"options",
          [](Driver& d) {
-             PressTimes(d, scripted::kRight, kMenuItems);  // to the cog
-             d.Press(scripted::kEnter);
+             PressTimes(d, kKeyRight, kMenuItems);  // to the cog
+             d.Press(kKeyEnter);
              d.Frames(kBoxSettle);
          }},
         {"credits",
          [](Driver& d) {
-             d.Press(scripted::kEscape);  // the box closes
+             d.Press(kKeyEscape);  // the box closes
              d.Frames(kBoxSettle);
-             PressTimes(d, scripted::kLeft, kMenuItems);  // back to the first difficulty
-             d.Press(scripted::kCredits);
+             PressTimes(d, kKeyLeft, kMenuItems);  // back to the first difficulty
+             d.Press(kKeyO);
              d.Frames(kCreditsSettle);
          }},
         {"play",
          [](Driver& d) {
-             d.Press(scripted::kEscape);  // the credits close
+             d.Press(kKeyEscape);  // the credits close
              d.Frames(kCreditsSettle);
              d.StartGame(kRoomSettle);
          }},
         {"pause",
          [](Driver& d) {
-             d.Press(scripted::kEscape);
+             d.Press(kKeyEscape);
              d.Frames(kPauseSettle);
          }},
         {"gameover",
          [](Driver& d) {
-             d.Press(scripted::kLeft);  // to the quit button
-             d.Press(scripted::kEnter);
+             d.Press(kKeyLeft);  // to the quit button
+             d.Press(kKeyEnter);
              d.Frames(kGameOverSettle);
          }},
     };
@@ -180,7 +181,7 @@ TEST(GoldenFramesXvfbTest, EveryScreenMatchesItsReference) {
     }
 
     std::filesystem::remove_all(TT_GOLDEN_ACTUAL_DIR);  // no pictures left from an earlier failure
-    scripted::EnterScratchDir(TUMBLETOP_DATA);
+    testfs::EnterProcessScratchDir(TUMBLETOP_DATA);
     Driver driver;
     ASSERT_TRUE(driver.Boot()) << "no display or no window: run under xvfb-run";
 

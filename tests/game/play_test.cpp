@@ -1,13 +1,13 @@
 // The play rules as short scripted scenarios on hand-made rooms: deaths, spin tokens, coins and
 // extra lives, frozen input while reels turn, reel pace and the stop sound, the exit, and the
-// last death handing over to game over and the menu. Depends on: play_world.h, gtest.
+// last death handing over to game over and the menu. Depends on: tests/common/play_world.h, gtest.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "host/headless.h"
-#include "tests/game/play_world.h"
+#include "tests/common/play_world.h"
 
 using namespace play;
 

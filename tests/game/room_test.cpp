@@ -1,14 +1,14 @@
 // Room generation and the cell queries: a clock seed reproduces its room, the room matches an
 // independent reading of the generation rules, the early reels stay free of spikes and tokens,
 // the fixed columns read as described and reel rows wrap round the ring.
-// Depends on: play_world.h, room_reference.h, gtest.
+// Depends on: tests/common/play_world.h, room_reference.h, gtest.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "game/globals.h"
 #include "host/headless.h"
-#include "tests/game/play_world.h"
+#include "tests/common/play_world.h"
 #include "tests/game/room_reference.h"
 
 using namespace play;

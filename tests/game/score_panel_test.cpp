@@ -1,7 +1,7 @@
 // What the player reads during play and at its end: the score panel (score, next place to reach,
 // hearts, coins still wanted for a life, the "Extra Life" banner), the score of a new game, and the
 // game-over panel's new-highscore text, all read back from the draw-command list.
-// Depends on: play_world.h, tests/common/draw_reader.h, gtest.
+// Depends on: tests/common/play_world.h, tests/common/draw_reader.h, gtest.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,7 @@
 
 #include "game/globals.h"
 #include "tests/common/draw_reader.h"
-#include "tests/game/play_world.h"
+#include "tests/common/play_world.h"
 
 using namespace play;
 using draw_reader::Images;

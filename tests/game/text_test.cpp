@@ -1,8 +1,8 @@
 // Bitmap text: glyph positions and frames for alignments, line breaks, button escapes, empty
 // text and the per-letter advance; number formatting. Font metrics are set by hand (advance 8,
 // line height 10) so the figures are easy to follow.
-// Depends on: game_fixture.h.
-#include "game_fixture.h"
+// Depends on: tests/common/game_fixture.h.
+#include "tests/common/game_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "host/data.h"
 #include "port/data_path.h"
 #include "host/game_host.h"
-#include "tests/host/temp_dir.h"
+#include "tests/common/files.h"
 
 namespace {
 
@@ -54,9 +54,9 @@ TEST(GamePaths, MappingToDiskPaths) {
 }
 
 TEST(Files, OpenFileGoesThroughTheMapping) {
-    TempWorkDir dir;
+    testfs::ScratchDir dir;
     mkdir("data", 0755);
-    WriteBytes("data/a.png", "png");
+    testfs::WriteFile("data/a.png", "png");
     FileGame game;
     FILE* f = game.OpenFile("vesper://data/a.png", "rb");
     ASSERT_NE(f, nullptr);
@@ -67,13 +67,13 @@ TEST(Files, OpenFileGoesThroughTheMapping) {
 }
 
 TEST(Files, LoadDataReadsWholeFilesOfAnySize) {
-    TempWorkDir dir;
+    testfs::ScratchDir dir;
     FileGame game;
     for (size_t size : {size_t(0), size_t(1), size_t(4095), size_t(4096), size_t(4097), size_t(20000)}) {
         SCOPED_TRACE(size);
         std::string bytes(size, '\0');
         for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
-        WriteBytes("blob", bytes);
+        testfs::WriteFile("blob", bytes);
         int length = -1;
         unsigned char* data = game.LoadData("blob", &length);
         ASSERT_NE(data, nullptr);
@@ -103,36 +103,36 @@ TEST(StateFile, SavesUtf8AndLoadsItBack) {
         {Units({0x20AC}), "\xE2\x82\xAC", true},
         {Units({0xD83D, 0xDE00}), "\xED\xA0\xBD\xED\xB8\x80", false},
     };
-    TempWorkDir dir;
+    testfs::ScratchDir dir;
     KoGame game;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         ASSERT_EQ(game.SaveState(c.text), 0);
-        EXPECT_EQ(ReadBytes(".vesperstate"), c.bytes);
+        EXPECT_EQ(testfs::ReadFile(".vesperstate"), c.bytes);
         if (c.roundTrips) {
             EXPECT_TRUE(game.LoadState() == c.text);
         }
     }
-    EXPECT_FALSE(FileExists(".vesperstate.tmp"));
+    EXPECT_FALSE(testfs::FileExists(".vesperstate.tmp"));
 }
 
 TEST(StateFile, LoadSkipsTheByteOrderMarkAndMissingFileIsEmpty) {
-    TempWorkDir dir;
+    testfs::ScratchDir dir;
     KoGame game;
     EXPECT_EQ(game.LoadState().Length(), 0);
-    WriteBytes(".vesperstate", "\xEF\xBB\xBFhi");
+    testfs::WriteFile(".vesperstate", "\xEF\xBB\xBFhi");
     EXPECT_EQ(game.LoadState().ToUtf8(), "hi");
 }
 
 // Every failure leaves the previous record whole.
 TEST(StateFile, FailuresKeepThePreviousRecord) {
-    TempWorkDir dir;
+    testfs::ScratchDir dir;
     KoGame game;
     ASSERT_EQ(game.SaveState("old record"), 0);
 
     mkdir(".vesperstate.tmp", 0755);  // the temporary file cannot be created
     EXPECT_EQ(game.SaveState("new record"), -1);
-    EXPECT_EQ(ReadBytes(".vesperstate"), "old record");
+    EXPECT_EQ(testfs::ReadFile(".vesperstate"), "old record");
     rmdir(".vesperstate.tmp");
 
     // A full disk, in a child process limited to 64-byte files.
@@ -146,17 +146,17 @@ TEST(StateFile, FailuresKeepThePreviousRecord) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "short write not reported as -2";
-    EXPECT_EQ(ReadBytes(".vesperstate"), "old record");
-    EXPECT_FALSE(FileExists(".vesperstate.tmp"));
+    EXPECT_EQ(testfs::ReadFile(".vesperstate"), "old record");
+    EXPECT_FALSE(testfs::FileExists(".vesperstate.tmp"));
 }
 
 TEST(StateFile, FailedRenameIsReported) {
-    TempWorkDir dir;
+    testfs::ScratchDir dir;
     KoGame game;
     mkdir(".vesperstate", 0755);  // a non-empty folder where the record should go
-    WriteBytes(".vesperstate/keep", "x");
+    testfs::WriteFile(".vesperstate/keep", "x");
     EXPECT_EQ(game.SaveState("record"), -2);
-    EXPECT_FALSE(FileExists(".vesperstate.tmp"));
+    EXPECT_FALSE(testfs::FileExists(".vesperstate.tmp"));
 }
 
 TEST(Date, FillsAsManyFieldsAsTheArrayHolds) {

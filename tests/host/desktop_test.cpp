@@ -8,22 +8,22 @@
 #include <string>
 
 #include "host/desktop.h"
-#include "tests/host/temp_dir.h"
+#include "tests/common/files.h"
 
 namespace {
 
 // Waits (up to a generous deadline, not a timing check) for the opener's record.
 std::string WaitForRecord(const std::string& file) {
-    for (int i = 0; i < 1000 && !FileExists(file + ".done"); ++i) usleep(10000);
-    return ReadBytes(file);
+    for (int i = 0; i < 1000 && !testfs::FileExists(file + ".done"); ++i) usleep(10000);
+    return testfs::ReadFile(file);
 }
 
 TEST(OpenUrl, StartsTheDesktopOpenerWithoutAShell) {
-    TempWorkDir dir;
-    WriteBytes("xdg-open",
-               "#!/bin/sh\n"
-               "printf '%s|%s|%s' \"$#\" \"$1\" \"$(readlink /proc/$$/fd/1)\" > \"$OPENED\"\n"
-               "touch \"$OPENED.done\"\n");
+    testfs::ScratchDir dir;
+    testfs::WriteFile("xdg-open",
+                      "#!/bin/sh\n"
+                      "printf '%s|%s|%s' \"$#\" \"$1\" \"$(readlink /proc/$$/fd/1)\" > \"$OPENED\"\n"
+                      "touch \"$OPENED.done\"\n");
     chmod("xdg-open", 0755);
     std::string oldPath = getenv("PATH");
     setenv("PATH", (dir.path + ":" + oldPath).c_str(), 1);
@@ -50,7 +50,7 @@ TEST(OpenUrl, StartsTheDesktopOpenerWithoutAShell) {
             EXPECT_EQ(WaitForRecord(record), c.record);
         }
     }
-    EXPECT_FALSE(FileExists("x")) << "the URL went through a shell";
+    EXPECT_FALSE(testfs::FileExists("x")) << "the URL went through a shell";
     setenv("PATH", oldPath.c_str(), 1);
 }
 

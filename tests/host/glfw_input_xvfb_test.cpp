@@ -1,8 +1,8 @@
 // Real X events reach the input device: a GLFW window with the host's input callbacks is driven
 // by xdotool (XTEST) inside the test's own X server, and the device shows the keys, characters
 // and click that the game would read.
-// Depends on: GLFW 3, xdotool, host/glfw_input.h, input/input_device.h, host/glfw_game.h (the
-// callbacks), host/game_host.h, tests/common/xvfb_helpers.h, GoogleTest. Runs under xvfb-run.
+// Depends on: GLFW 3, xdotool, host/glfw_input.h, input/input_device.h, host/glfw_game.h,
+// tests/common/probe_window.h (the window and its delegate), GoogleTest. Runs under xvfb-run.
 #include "host/glfw_input.h"
 
 #include <gtest/gtest.h>
@@ -15,56 +15,20 @@
 #include "host/game_host.h"
 #include "host/glfw_game.h"
 #include "input/input_device.h"
-#include "tests/common/xvfb_helpers.h"
+#include "tests/common/probe_window.h"
 
 namespace {
-
-// Routes the host's key and mouse events to the device, as the framework's delegate does.
-class ProbeDelegate : public KoGameDelegate {
-   public:
-    void KeyEvent(int event, int data) override { ko_input_device->p_KeyEvent(event, data); }
-    void MouseEvent(int event, int data, float x, float y) override {
-        ko_input_device->p_MouseEvent(event, data, x, y);
-    }
-};
-
-ProbeDelegate* probeDelegate = nullptr;
-void MarkProbe() {
-    gc_mark_q(probeDelegate);
-}
 
 class GlfwInputTest : public testing::Test {
    protected:
     static void SetUpTestSuite() {
-        ko_input_GlfwInitHints();
-        ASSERT_TRUE(glfwInit());
         game = new KoGame;
-        gc_assign(probeDelegate, new ProbeDelegate);
-        gc_add_roots(MarkProbe);
-        ko_input_SetInputDevice((new c_InputDevice(game))->m_new());
-        game->SetDelegate(probeDelegate);
-        game->StartGame();
-
-        glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
-        glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-        window = glfwCreateWindow(320, 240, "Input probe", nullptr, nullptr);
-        ASSERT_NE(window, nullptr);
-        glfwSetKeyCallback(window, KoGlfwGame::OnKey);
-        glfwSetCharCallback(window, KoGlfwGame::OnChar);
-        glfwSetMouseButtonCallback(window, KoGlfwGame::OnMouseButton);
-        glfwSetCursorPosCallback(window, KoGlfwGame::OnMousePos);
-
-        windowId =
-            xvfb_test::RunAndRead("xdotool search --sync --onlyvisible --name '^Input probe$' | head -n 1");
-        ASSERT_FALSE(windowId.empty());
-        ASSERT_EQ(Xdotool("windowfocus --sync " + windowId), 0);
-        Pump([] { return glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0; });
+        ASSERT_NO_FATAL_FAILURE(probe::Open(game, "Input probe", &probe));
+        window = probe.window;
+        windowId = probe.id;
     }
 
-    static void TearDownTestSuite() {
-        if (window) glfwDestroyWindow(window);
-        glfwTerminate();
-    }
+    static void TearDownTestSuite() { probe::Close(&probe); }
 
     void SetUp() override {
         Pump([] { return false; }, 2);
@@ -72,14 +36,8 @@ class GlfwInputTest : public testing::Test {
     void TearDown() override { ko_input_device->p_EndUpdate(); }
 
     static int Xdotool(const std::string& args) { return std::system(("xdotool " + args).c_str()); }
-
-    // Lets GLFW deliver events until `done` holds; gives up after `rounds` waits.
     static bool Pump(const std::function<bool()>& done, int rounds = 200) {
-        for (int i = 0; i < rounds; ++i) {
-            glfwWaitEventsTimeout(0.025);
-            if (done()) return true;
-        }
-        return done();
+        return probe::Pump(done, rounds);
     }
 
     static std::vector<int> TypedChars() {
@@ -88,11 +46,13 @@ class GlfwInputTest : public testing::Test {
         return chars;
     }
 
+    static probe::Window probe;
     static KoGame* game;
     static GLFWwindow* window;
     static std::string windowId;
 };
 
+probe::Window GlfwInputTest::probe;
 KoGame* GlfwInputTest::game = nullptr;
 GLFWwindow* GlfwInputTest::window = nullptr;
 std::string GlfwInputTest::windowId;

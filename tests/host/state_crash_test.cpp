@@ -10,7 +10,7 @@
 #include <string>
 
 #include "host/game_host.h"
-#include "tests/host/temp_dir.h"
+#include "tests/common/files.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool IsCompleteRecord(const std::string& bytes) {
 }
 
 TEST(StateFileCrash, KilledMidSaveLeavesOneCompleteRecord) {
-    TempWorkDir dir;
+    testfs::ScratchDir dir;
     std::mt19937 random(20240607);
     std::uniform_int_distribution<int> delayMicros(0, 3000);
     const int kTrials = 300;
@@ -64,7 +64,7 @@ TEST(StateFileCrash, KilledMidSaveLeavesOneCompleteRecord) {
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped saving by itself";
-        std::string bytes = ReadBytes(".vesperstate");
+        std::string bytes = testfs::ReadFile(".vesperstate");
         if (!IsCompleteRecord(bytes)) {
             ++broken;
             ADD_FAILURE() << "trial " << trial << ": state file of " << bytes.size()

@@ -16,7 +16,7 @@
 #include "host/glfw_game.h"
 #include "host/glfw_input.h"
 #include "tests/host/host_fakes.h"
-#include "tests/host/temp_dir.h"
+#include "tests/common/files.h"
 
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
@@ -80,9 +80,10 @@ int WaitForExit(pid_t pid) {
 }
 
 TEST(GameBinary, OpensCentredWindowAndEndsOnCloseRequest) {
-    TempWorkDir dir;
+    testfs::ScratchDir dir;
     std::string data = std::string(TUMBLETOP_BUILD_DIR) + "/data";
-    if (FileExists(data) && symlink(data.c_str(), "data") != 0) FAIL() << "cannot link the data folder";
+    if (testfs::FileExists(data) && symlink(data.c_str(), "data") != 0)
+        FAIL() << "cannot link the data folder";
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
 

@@ -1,11 +1,9 @@
 // Support for the reliability tests and the soak (see reliability_support.h).
-// Depends on: reliability_support.h, host/app.h, runtime/gc.h, POSIX.
+// Depends on: reliability_support.h, tests/common/game_boot.h, host/app.h, runtime/gc.h, POSIX.
 //
 // Sections: files and folders - the saved record - the game - the random player - children
 #include "tests/reliability/reliability_support.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,84 +12,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/globals.h"
 #include "host/app.h"
 #include "runtime/gc.h"
+#include "tests/common/game_boot.h"
+#include "tests/common/keys.h"
 
 // ================================================================ files and folders
-
-WorkDir::WorkDir() {
-    struct stat st;
-    std::string base = (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) ? "/dev/shm" : "/tmp";
-    std::string pattern = base + "/tt_reliability_XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!mkdtemp(name.data())) abort();
-    path = name.data();
-    char* old = getcwd(nullptr, 0);
-    previous_ = old ? old : "/";
-    free(old);
-    if (chdir(path.c_str()) != 0) abort();
-}
-
-WorkDir::~WorkDir() {
-    if (chdir(previous_.c_str()) != 0 && chdir("/") != 0) return;
-    std::string command = "chmod -R u+w '" + path + "' 2>/dev/null; rm -rf '" + path + "'";
-    if (system(command.c_str()) != 0) fprintf(stderr, "could not remove %s\n", path.c_str());
-}
-
-std::string ReadFile(const std::string& path) {
-    std::string bytes;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return bytes;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-    fclose(f);
-    return bytes;
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes) {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return fclose(f) == 0 && ok;
-}
-
-namespace {
-void ListUnder(const std::string& root, const std::string& rel, std::vector<std::string>* out) {
-    DIR* d = opendir((root + "/" + rel).c_str());
-    if (!d) return;
-    while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        std::string sub = rel.empty() ? name : rel + "/" + name;
-        struct stat st;
-        if (stat((root + "/" + sub).c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            ListUnder(root, sub, out);
-        } else if (S_ISREG(st.st_mode)) {
-            out->push_back(sub);
-        }
-    }
-    closedir(d);
-}
-}  // namespace
-
-std::vector<std::string> ListFiles(const std::string& dir) {
-    std::vector<std::string> files;
-    ListUnder(dir, "", &files);
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 void CopyTree(const std::string& from, const std::string& to,
               const std::function<std::string(const std::string&, const std::string&)>& change) {
     for (const std::string& rel : ListFiles(from)) {
         std::string target = to + "/" + rel;
-        for (size_t slash = target.find('/', 1); slash != std::string::npos;
-             slash = target.find('/', slash + 1)) {
-            mkdir(target.substr(0, slash).c_str(), 0755);
-        }
+        testfs::MakeParentFolders(target);
         WriteFile(target, change(rel, ReadFile(from + "/" + rel)));
     }
 }
@@ -165,11 +97,7 @@ int CheckedHost::SaveState(String state) {
 
 void Game::Boot() {
     host = new CheckedHost();
-    gc_init();
-    koInit(ko_game_Init);
-    app = new c_MyApp();
-    app->m_new();
-    host->StartGame();
+    app = testgame::BootGame(host);
     host->RunRenders(1);
 }
 
@@ -191,11 +119,6 @@ void Game::Tap(int key) {
     Frame();
 }
 
-namespace {
-const int kEnter = 13, kEscape = 27, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
-const int kF2 = 113, kF11 = 122;
-}  // namespace
-
 bool Game::ToMenu() {
     for (int i = 0; i < 600; ++i) {
         if (app->m_Mode == 1 && app->m_LoadStep == 0) {
@@ -203,7 +126,7 @@ bool Game::ToMenu() {
             return true;
         }
         if (app->m_Mode == 5) {
-            Tap(kEnter);
+            Tap(kKeyEnter);
         } else {
             Frame();
         }
@@ -214,7 +137,7 @@ bool Game::ToMenu() {
 bool Game::StartPlay(int difficulty) {
     for (int i = 0; i < 200 && app->m_Mode == 1; ++i) {
         int sel = app->m_MenuSel;
-        Tap(sel > difficulty ? kLeft : sel < difficulty ? kRight : kEnter);
+        Tap(sel > difficulty ? kKeyLeft : sel < difficulty ? kKeyRight : kKeyEnter);
         Frames(4);
     }
     for (int i = 0; i < 10 && app->m_Mode == 11; ++i) Frame();
@@ -222,7 +145,7 @@ bool Game::StartPlay(int difficulty) {
 }
 
 bool Game::PlayToGameOver(std::mt19937* random, int limit) {
-    const int arrows[] = {kLeft, kUp, kRight, kDown};
+    const int arrows[] = {kKeyLeft, kKeyUp, kKeyRight, kKeyDown};
     for (int n = 0; n < limit;) {
         if (app->m_Mode == 1) return true;
         int key = arrows[(*random)() % 4];
@@ -289,26 +212,26 @@ void RandomPlayer::Act(Game* game) {
         holdLeft = 1 + int(random() % 30);
         return;
     }
-    const int arrows[] = {kLeft, kUp, kRight, kDown};
+    const int arrows[] = {kKeyLeft, kKeyUp, kKeyRight, kKeyDown};
     int arrow = arrows[random() % 4];
     switch (mode) {
         case 5:
-            press(kEnter, 1);
+            press(kKeyEnter, 1);
             break;
         case 10:
             if (r < 50 && app->m_GameOver == 0) {
-                press(kEscape, 1);  // pause, or back out of the pause panel
+                press(kKeyEscape, 1);  // pause, or back out of the pause panel
             } else if (r < 52) {
-                press(kF2, 1);
+                press(kKeyF2, 1);
             } else if (r < 120 || app->m_Paused != 0) {
-                press(r % 3 == 0 ? kEnter : arrow, 1 + int(random() % 3));
+                press(r % 3 == 0 ? kKeyEnter : arrow, 1 + int(random() % 3));
             } else {
                 press(arrow, 1 + int(random() % 25));
             }
             break;
         case 1:
             if (r < 43) {
-                press(kF11, 1);
+                press(kKeyF11, 1);
             } else if (r < 150) {
                 float x = float(random() % unsigned(host->GetDeviceWidth()));
                 float y = float(random() % unsigned(host->GetDeviceHeight()));
@@ -316,9 +239,9 @@ void RandomPlayer::Act(Game* game) {
                 held = -1;
                 holdLeft = 1 + int(random() % 3);
             } else if (r < 160) {
-                press('O', 1);  // the credits
+                press(kKeyO, 1);  // the credits
             } else {
-                press(r < 450 ? kEnter : arrow, 1 + int(random() % 3));
+                press(r < 450 ? kKeyEnter : arrow, 1 + int(random() % 3));
             }
             break;
         default:

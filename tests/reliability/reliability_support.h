@@ -3,7 +3,8 @@
 // the real game booted on the windowless host with every save checked, a random player that
 // wanders through every screen, and a runner that plays a scenario in a child process (the
 // framework allows one game per process).
-// Depends on: host/headless.h, host/app.h, game/myapp.h, runtime (collector counters), POSIX.
+// Depends on: tests/common (files, game start-up), host/headless.h, game/myapp.h, runtime
+// (collector counters), POSIX.
 #pragma once
 
 #include <functional>
@@ -13,27 +14,20 @@
 
 #include "game/myapp.h"
 #include "host/headless.h"
+#include "tests/common/files.h"
 
 // ================================================================ files and folders
 
-// A fresh working directory for the duration of a scope (in /dev/shm when there is one, so the
-// game's synced saves stay cheap); the previous one is restored and the folder removed after.
-class WorkDir {
-   public:
-    WorkDir();
-    ~WorkDir();
-    WorkDir(const WorkDir&) = delete;
-    WorkDir& operator=(const WorkDir&) = delete;
-    std::string path;
-
-   private:
-    std::string previous_;
+// A fresh working directory for the duration of a scope, in memory when the machine has it so
+// the game's synced saves stay cheap.
+struct WorkDir : testfs::ScratchDir {
+    WorkDir() : ScratchDir(testfs::Place::kMemory) {}
 };
 
-std::string ReadFile(const std::string& path);
-bool WriteFile(const std::string& path, const std::string& bytes);
-// Every regular file under `dir`, relative to it, sorted.
-std::vector<std::string> ListFiles(const std::string& dir);
+using testfs::ListFiles;
+using testfs::ReadFile;
+using testfs::WriteFile;
+
 // Copies the folder `from` to `to`, passing each file's bytes through `change` (given the
 // relative name) on the way.
 void CopyTree(const std::string& from, const std::string& to,

@@ -3,7 +3,7 @@
 // folder: after every switch the frame drawn is exactly the frame drawn in a window of that size
 // before, so every picture made its way into each new OpenGL context.
 // Depends on: host/glfw_game.h, host/glfw_input.h, game/myapp.h, graphics/renderer.h,
-// reliability_support.h, gtest; runs under xvfb-run.
+// tests/common/game_boot.h, reliability_support.h, gtest; runs under xvfb-run.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "game/globals.h"
 #include "game/myapp.h"
 #include "graphics/renderer.h"
 #include "host/app.h"
 #include "host/glfw_game.h"
 #include "host/glfw_input.h"
+#include "tests/common/game_boot.h"
+#include "tests/common/keys.h"
 #include "tests/reliability/reliability_support.h"
 
 namespace {
 
 const int kSwitches = 100;
-const int kEnter = 13;
 
 struct Frame {
     int w = 0, h = 0;
@@ -33,10 +33,7 @@ struct Frame {
 class DesktopGame {
    public:
     DesktopGame() : host(new KoGlfwGame()) {
-        gc_init();
-        koInit(ko_game_Init);
-        app = new c_MyApp();
-        app->m_new();
+        app = testgame::CreateGame();  // the window comes after the application, as in the program
         host->SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
         host->StartGame();
     }
@@ -53,9 +50,9 @@ class DesktopGame {
                 for (int k = 0; k < 60; ++k) Update();
                 return true;
             }
-            if (app->m_Mode == 5) host->KeyEvent(c_KoGameEvent::KeyDown, kEnter);
+            if (app->m_Mode == 5) host->KeyEvent(c_KoGameEvent::KeyDown, kKeyEnter);
             Update();
-            host->KeyEvent(c_KoGameEvent::KeyUp, kEnter);
+            host->KeyEvent(c_KoGameEvent::KeyUp, kKeyEnter);
             Update();
         }
         return false;

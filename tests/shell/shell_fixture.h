@@ -1,27 +1,17 @@
 // Test support for the shell screens: the real game booted on the windowless host (through the
 // game tests' fixture), brought to the menu with its picture metrics in place, plus readers of
 // the draw-command list (records, rectangles, and text lines put back together from glyphs).
-// Depends on: tests/game/game_fixture.h, tests/common/draw_reader.h, game/myapp.h, GoogleTest.
+// Depends on: tests/common/game_fixture.h, tests/common/draw_reader.h, game/myapp.h, GoogleTest.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "tests/common/draw_reader.h"
-#include "tests/game/game_fixture.h"
+#include "tests/common/game_fixture.h"
+#include "tests/common/keys.h"
 
 using draw_reader::Cmd;
-
-// Key codes the tests press.
-enum TestKey {
-    kKeyEnter = 13,
-    kKeyEscape = 27,
-    kKeyLeft = 37,
-    kKeyUp = 38,
-    kKeyRight = 39,
-    kKeyDown = 40,
-    kKeyO = 'O',  // RB
-};
 
 class ShellTest : public GameTest {
    protected:

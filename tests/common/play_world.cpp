@@ -1,54 +1,21 @@
 // The play tests' world: the windowless host running the real game, with a recording audio
-// device so tests can ask which effects were played. Depends on: play_world.h, host/headless.h,
-// host/app.h, audio/audio.h, audio/audio_device.h, game/globals.h.
-#include "tests/game/play_world.h"
-
-#include <unistd.h>
+// device so tests can ask which effects were played. Depends on: play_world.h, files.h,
+// game_boot.h, recording_audio.h, host/headless.h, host/app.h, audio/audio.h.
+#include "tests/common/play_world.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "audio/audio.h"
-#include "audio/audio_device.h"
-#include "game/globals.h"
 #include "host/app.h"
 #include "host/headless.h"
+#include "tests/common/files.h"
+#include "tests/common/game_boot.h"
+#include "tests/common/recording_audio.h"
 
 using namespace play;
 
 namespace {
-
-// Records which sound-table entry each started sample belongs to; otherwise a silent device.
-class RecordingAudio : public gxtkAudio {
-   public:
-    using gxtkAudio::gxtkAudio;
-    c_MyApp* app = nullptr;
-    std::vector<int> played;
-
-    int PlaySample(gxtkSample* sample, int, int) override {
-        for (int n = 0; n < app->m_Sounds.Length(); ++n) {
-            c_Sound* sound = app->m_Sounds[n];
-            if (sound != nullptr && sound->m_sample == sample) played.push_back(n);
-        }
-        return 0;
-    }
-    int StopChannel(int) override { return 0; }
-    int SetVolume(int, float) override { return 0; }
-    int SetPan(int, float) override { return 0; }
-    int SetRate(int, float) override { return 0; }
-    int PlayMusic(String, int) override { return 0; }
-    int StopMusic() override { return 0; }
-    int PauseMusic() override { return 0; }
-    int ResumeMusic() override { return 0; }
-};
-
 RecordingAudio* recorder = nullptr;
-
-void EnterFreshDirectory() {
-    char dir[] = "/tmp/tt_play_XXXXXX";
-    if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
-}
-
 }  // namespace
 
 PlayWorld& PlayWorld::Get() {
@@ -57,13 +24,9 @@ PlayWorld& PlayWorld::Get() {
 }
 
 PlayWorld::PlayWorld() {
-    EnterFreshDirectory();
+    testfs::EnterProcessScratchDir();
     host = new KoHeadlessGame();
-    gc_init();
-    koInit(ko_game_Init);
-    app = new c_MyApp();
-    app->m_new();
-    host->StartGame();
+    app = testgame::BootGame(host);
     host->RunRenders(1);  // the first picture sets the scale the pointer is measured with
 
     // Every effect number gets a sample of its own so the recorder can tell them apart.
@@ -82,6 +45,7 @@ const std::vector<int>& PlayWorld::Sounds() const {
 }
 void PlayWorld::ClearSounds() {
     recorder->played.clear();
+    recorder->calls.clear();
 }
 int PlayWorld::CountSound(int n) const {
     return int(std::count(Sounds().begin(), Sounds().end(), n));

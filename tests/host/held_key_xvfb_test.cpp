@@ -5,7 +5,7 @@
 // (xdotool) when the held keys are released; what the new window would then hear is fed to the
 // host's key callback.
 // Depends on: GLFW 3, xdotool, host/glfw_game.h (callbacks, joystick poll), host/glfw_input.h,
-// input/input_device.h, tests/common/xvfb_helpers.h, GoogleTest. Runs under xvfb-run.
+// input/input_device.h, tests/common/probe_window.h (the window), GoogleTest. Runs under xvfb-run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,58 +18,28 @@
 #include "host/glfw_game.h"
 #include "host/glfw_input.h"
 #include "input/input_device.h"
-#include "tests/common/xvfb_helpers.h"
+#include "tests/common/keys.h"
+#include "tests/common/probe_window.h"
 
 namespace {
-
-class ProbeDelegate : public KoGameDelegate {
-   public:
-    void KeyEvent(int event, int data) override { ko_input_device->p_KeyEvent(event, data); }
-};
-
-ProbeDelegate* probe = nullptr;
-void MarkProbe() {
-    gc_mark_q(probe);
-}
-
-const int kLeft = 37;
 
 class HeldKeyTest : public testing::Test {
    protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(glfwInit());
         game = new KoGlfwGame;
-        gc_assign(probe, new ProbeDelegate);
-        gc_add_roots(MarkProbe);
-        ko_input_SetInputDevice((new c_InputDevice(game))->m_new());
-        game->SetDelegate(probe);
-        game->StartGame();
-        glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
-        window = glfwCreateWindow(320, 240, "Held key probe", nullptr, nullptr);
-        ASSERT_NE(window, nullptr);
-        glfwSetKeyCallback(window, KoGlfwGame::OnKey);
-        std::string id = xvfb_test::RunAndRead(
-            "xdotool search --sync --onlyvisible --name '^Held key probe$' | head -n 1");
-        ASSERT_FALSE(id.empty());
-        ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id).c_str()), 0);
-        Pump([] { return glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0; });
+        ASSERT_NO_FATAL_FAILURE(probe::Open(game, "Held key probe", &probe));
+        window = probe.window;
     }
-    static void TearDownTestSuite() {
-        glfwDestroyWindow(window);
-        glfwTerminate();
-    }
+    static void TearDownTestSuite() { probe::Close(&probe); }
 
-    static bool Pump(const std::function<bool()>& done) {
-        for (int i = 0; i < 200 && !done(); ++i) glfwWaitEventsTimeout(0.025);
-        return done();
-    }
+    static bool Pump(const std::function<bool()>& done) { return probe::Pump(done); }
 
     // Left really held, then the window switch's release of the held keys.
     void HoldThroughSwitch() {
         ASSERT_EQ(std::system("xdotool keydown Left"), 0);
-        ASSERT_TRUE(Pump([] { return ko_input_KeyDown(kLeft); }));
+        ASSERT_TRUE(Pump([] { return ko_input_KeyDown(kKeyLeft); }));
         ko_input_ReleaseHeldKeys(window, game);
-        ASSERT_FALSE(ko_input_KeyDown(kLeft));
+        ASSERT_FALSE(ko_input_KeyDown(kKeyLeft));
         ko_input_device->p_EndUpdate();
     }
     void TearDown() override {
@@ -85,10 +55,12 @@ class HeldKeyTest : public testing::Test {
     }
     static void Wait() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
 
+    static probe::Window probe;
     static KoGlfwGame* game;
     static GLFWwindow* window;
 };
 
+probe::Window HeldKeyTest::probe;
 KoGlfwGame* HeldKeyTest::game = nullptr;
 GLFWwindow* HeldKeyTest::window = nullptr;
 
@@ -101,32 +73,32 @@ TEST_F(HeldKeyTest, AutorepeatOfTheHeldKeyNeverActs) {
     Update();
     Wait();
     Update();
-    EXPECT_FALSE(ko_input_KeyDown(kLeft));
-    EXPECT_EQ(ko_input_KeyHit(kLeft), 0);
+    EXPECT_FALSE(ko_input_KeyDown(kKeyLeft));
+    EXPECT_EQ(ko_input_KeyHit(kKeyLeft), 0);
     Hear(GLFW_RELEASE);  // and the key is ordinary again
     Hear(GLFW_PRESS);
-    EXPECT_TRUE(ko_input_KeyDown(kLeft));
+    EXPECT_TRUE(ko_input_KeyDown(kKeyLeft));
 }
 
 TEST_F(HeldKeyTest, ARealPressArrivesAMomentLate) {
     HoldThroughSwitch();
     Hear(GLFW_PRESS);
     Update();
-    EXPECT_FALSE(ko_input_KeyDown(kLeft));
+    EXPECT_FALSE(ko_input_KeyDown(kKeyLeft));
     Wait();
     Update();
-    EXPECT_TRUE(ko_input_KeyDown(kLeft));
-    EXPECT_EQ(ko_input_KeyHit(kLeft), 1);
+    EXPECT_TRUE(ko_input_KeyDown(kKeyLeft));
+    EXPECT_EQ(ko_input_KeyHit(kKeyLeft), 1);
 }
 
 TEST_F(HeldKeyTest, AQuickTapStaysDownForOneUpdate) {
     HoldThroughSwitch();
     Hear(GLFW_PRESS);
     Hear(GLFW_RELEASE);
-    EXPECT_TRUE(ko_input_KeyDown(kLeft));
+    EXPECT_TRUE(ko_input_KeyDown(kKeyLeft));
     Update();
-    EXPECT_TRUE(ko_input_KeyDown(kLeft));  // the update that follows sees it down
+    EXPECT_TRUE(ko_input_KeyDown(kKeyLeft));  // the update that follows sees it down
     Update();
-    EXPECT_FALSE(ko_input_KeyDown(kLeft));
-    EXPECT_EQ(ko_input_KeyHit(kLeft), 1);
+    EXPECT_FALSE(ko_input_KeyDown(kKeyLeft));
+    EXPECT_EQ(ko_input_KeyHit(kKeyLeft), 1);
 }

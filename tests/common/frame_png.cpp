@@ -1,31 +1,10 @@
-// Frame PNG files (see frame_png.h). stb's reader and writer are compiled here with file-local
-// symbols so they cannot clash with the game's own image decoder.
-// Depends on: frame_png.h, /usr/include/stb/stb_image.h, /usr/include/stb/stb_image_write.h, zlib.
-#include "tests/game/frame_png.h"
+// Frame PNG files (see frame_png.h). stb's reader is compiled here with file-local symbols so it
+// cannot clash with the game's own image decoder; writing goes through the shared PNG writer.
+// Depends on: frame_png.h, tools/png/png_write.h, /usr/include/stb/stb_image.h.
+#include "tests/common/frame_png.h"
 
-#include <zlib.h>
+#include "tools/png/png_write.h"
 
-#include <cstdlib>
-
-namespace {
-
-unsigned char* ZlibCompress(unsigned char* data, int len, int* out_len, int /*quality*/) {
-    uLongf size = compressBound(uLong(len));
-    auto* out = static_cast<unsigned char*>(std::malloc(size));
-    if (!out || compress2(out, &size, data, uLong(len), Z_BEST_COMPRESSION) != Z_OK) {
-        std::free(out);
-        return nullptr;
-    }
-    *out_len = int(size);
-    return out;
-}
-
-}  // namespace
-
-#define STBIW_ZLIB_COMPRESS ZlibCompress
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb/stb_image_write.h>
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
@@ -41,7 +20,7 @@ bool Write(const std::string& path, const std::vector<unsigned>& px, int w, int 
         rgb[i * 3 + 1] = (px[i] >> 8) & 0xFF;
         rgb[i * 3 + 2] = px[i] & 0xFF;
     }
-    return stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3) != 0;
+    return pngwrite::WriteFile(path, w, h, 3, rgb.data(), pngwrite::kSmallestDeflate);
 }
 
 std::vector<unsigned> Read(const std::string& path, int w, int h) {

@@ -1,7 +1,7 @@
 // The start screen: the warning's texts, colours and layout, and what continues to the
 // loader and the menu (a click, or A/B/X/Y on the keyboard or joystick 0 only).
-// Depends on: game_fixture.h.
-#include "game_fixture.h"
+// Depends on: tests/common/game_fixture.h.
+#include "tests/common/game_fixture.h"
 
 #include <cstring>
 

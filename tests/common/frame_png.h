@@ -1,7 +1,7 @@
 // Frames read back from the window, kept as PNG files for people to look at: writing one
 // (opaque RGB, deflated by zlib at its best level so stored references stay small) and reading
 // one back into the same 0xAARRGGBB pixels the renderer's read-back gives.
-// Depends on: libstb-dev's stb_image and stb_image_write (compiled in frame_png.cpp), zlib.
+// Depends on: stb_image (compiled in frame_png.cpp), tools/png/png_write.h.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 // Sound playback as the audio device sees it: the sound option table, the ring of 24 effect
 // channels, effects that failed to load, and tunes replacing each other.
-// Depends on: game_fixture.h.
-#include "game_fixture.h"
+// Depends on: tests/common/game_fixture.h.
+#include "tests/common/game_fixture.h"
 
 #include <sys/stat.h>
 

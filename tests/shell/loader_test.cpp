@@ -1,7 +1,7 @@
 // Asset loading: resolution variants of the picture files, font metrics, the 25 updates of the
 // staged loader, the studio sting once per run, and the loading screen's picture.
-// Depends on: game_fixture.h.
-#include "game_fixture.h"
+// Depends on: tests/common/game_fixture.h.
+#include "tests/common/game_fixture.h"
 
 #include <cmath>
 
@@ -26,7 +26,7 @@ const VariantCase kVariants[] = {
 
 TEST_F(LoaderTest, EachWindowClassReadsItsOwnFiles) {
     for (const VariantCase& c : kVariants) {
-        ScratchDir scratch;
+        testfs::ScratchDir scratch;
         WriteDataPng(c.file, c.sheetSize, c.sheetSize);
         WriteDataPng(std::string("fonts/glyphic") +
                          (c.frame == 16   ? ""

@@ -1,7 +1,7 @@
-// Test support for the game: boots the real c_MyApp on the windowless host in a fresh working
-// directory, writes small picture files for the loader, and records what reaches the renderer
-// and the audio device. Depends on: host/headless.h, host/app.h, game/myapp.h,
-// graphics/renderer.h, audio/audio_device.h, GoogleTest.
+// The game and shell tests' fixture: the real c_MyApp booted on the windowless host in a fresh
+// working directory, small picture files for the loader, and recorders of what reaches the
+// renderer and the audio device. Depends on: files.h, game_boot.h, recording_audio.h,
+// host/headless.h, game/myapp.h, graphics/renderer.h, GoogleTest.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,24 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_device.h"
 #include "game/globals.h"
 #include "game/myapp.h"
 #include "graphics/graphics.h"
 #include "graphics/renderer.h"
 #include "host/app.h"
 #include "host/headless.h"
-
-// A working directory of its own (the game keeps its state file there and reads ./data/).
-class ScratchDir {
-   public:
-    ScratchDir();
-    ~ScratchDir();
-    std::string path;
-
-   private:
-    std::string previous_;
-};
+#include "tests/common/files.h"
+#include "tests/common/recording_audio.h"
 
 // Writes an opaque white PNG of w x h pixels to ./data/<name>, creating folders on the way.
 void WriteDataPng(const std::string& name, int w, int h);
@@ -48,20 +38,6 @@ class RecordingRenderer : public gxtkGraphics {
     int DrawSurface2(gxtkSurface* surface, float x, float y, int srcx, int srcy, int srcw, int srch) override;
 };
 
-// The audio calls the game makes, as text lines such as "stop 3", "play 3", "rate 3 1.0".
-class RecordingAudio : public gxtkAudio {
-   public:
-    using gxtkAudio::gxtkAudio;
-    std::vector<std::string> calls;
-    int PlaySample(gxtkSample* sample, int channel, int flags) override;
-    int StopChannel(int channel) override;
-    int SetVolume(int channel, float volume) override;
-    int SetPan(int channel, float pan) override;
-    int SetRate(int channel, float rate) override;
-    int PlayMusic(String path, int flags) override;
-    int StopMusic() override;
-};
-
 // The real game on the windowless host: koInit, the application object, StartGame.
 class GameTest : public ::testing::Test {
    protected:
@@ -72,7 +48,7 @@ class GameTest : public ::testing::Test {
     RecordingRenderer* RecordRenderer();
     RecordingAudio* RecordAudio();
 
-    ScratchDir dir;
+    testfs::ScratchDir dir;  // a working directory of its own for each test
     KoHeadlessGame* host = nullptr;
     c_MyApp* app = nullptr;
 };

@@ -1,19 +1,17 @@
-// A whole game running on the windowless host, for the play tests: one per test program (the
+// A whole game running on the windowless host, for the play and record tests: one per test program (the
 // framework allows one application object per process), a recorded list of the sound effects
 // played, a clock the test sets, keys held and released, and helpers that lay out a hand-made
 // room and move the hero through it one action at a time.
-// Depends on: host/headless.h, game/myapp.h, game/play_defs.h, audio (gxtkAudio, c_Sound).
+// Depends on: game/myapp.h, game/play_defs.h; play_world.cpp boots it (game_boot.h).
 #pragma once
 
 #include <vector>
 
 #include "game/myapp.h"
 #include "game/play_defs.h"
+#include "tests/common/keys.h"
 
 class KoHeadlessGame;
-
-// Framework key codes of the arrow keys.
-enum ArrowKey { kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40 };
 
 class PlayWorld {
    public:

@@ -1,7 +1,7 @@
 // The saved record: a save read back gives the same settings, badges and scores with one
 // "Loaded" line per section; a changed field breaks only its own section's checksum; the
 // repairs after loading; the badge words' sign bit; entering a finished score into the lists.
-// Depends on: play_world.h, host/app.h (the stored state), gtest.
+// Depends on: tests/common/play_world.h, host/app.h (the stored state), gtest.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/app.h"
-#include "tests/game/play_world.h"
+#include "tests/common/play_world.h"
 
 namespace {
 
