@@ -15,8 +15,8 @@ status=0
 echo "=== normal build"
 ctest --test-dir build --output-on-failure -j 2 || status=1
 echo "=== sanitizer build"
-ctest --test-dir build-asan --output-on-failure -j 2 -LE nosan || status=1
+ctest --test-dir build-asan --output-on-failure -j 2 || status=1
 echo "=== collector torture build"
-ctest --test-dir build-torture --output-on-failure -j 2 -L '^(runtime|host|graphics|audio|game|shell|e2e)$' \
-  || status=1
+ctest --test-dir build-torture --output-on-failure -j 2 \
+  -L '^(runtime|host|graphics|audio|game|shell|reliability|e2e)$' || status=1
 exit $status
