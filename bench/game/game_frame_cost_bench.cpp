@@ -158,7 +158,8 @@ Longest TimeUpdates(scripted::Driver& d, int key, int limit, Going going) {
 
 // Enter on the warning screen, then the loader to its end and the menu's first update.
 void ReportLoader(scripted::Driver& d) {
-    Longest l = TimeUpdates(d, kKeyEnter, 200, [&] { return d.app->m_LoadStep > 0 || d.app->m_Mode != 1; });
+    Longest l = TimeUpdates(d, kKeyEnter, 200,
+                            [&] { return d.app->m_LoadStep > 0 || d.app->m_Mode != ids::kModeMenu; });
     printf("impl=tumbletop loader updates=%d longest_stage_ms=%.3f longest_stage=%d total_ms=%.3f\n",
            l.updates, l.ms, l.step, l.totalMs);
     fflush(stdout);
@@ -168,7 +169,7 @@ void ReportLoader(scripted::Driver& d) {
 // first one of play, where the room is built and the music starts.
 void ReportGameStart(scripted::Driver& d) {
     d.host->SetClockMs(scripted::kRoomSeedMs);
-    Longest l = TimeUpdates(d, kKeyEnter, 100, [&] { return d.app->m_Mode != 10; });
+    Longest l = TimeUpdates(d, kKeyEnter, 100, [&] { return d.app->m_Mode != ids::kModePlay; });
     printf("impl=tumbletop start updates=%d longest_update_ms=%.3f total_ms=%.3f\n", l.updates, l.ms,
            l.totalMs);
     fflush(stdout);
@@ -256,19 +257,19 @@ void ReportShape(scripted::Driver& d) {
 // Returns the score the game ended with.
 int PlayThrough(scripted::Driver& d, double* playMib) {
     constexpr int kSteps = 30, kFramesPerStep = 30, kBackToMenu = 400;
-    for (int i = 0; i < kSteps && d.app->m_Mode == 10; ++i) {
+    for (int i = 0; i < kSteps && d.app->m_Mode == ids::kModePlay; ++i) {
         d.Press(kKeyRight);
         d.Frames(kFramesPerStep);
     }
     *playMib = std::max(*playMib, StatusMib("VmRSS"));
     int score = d.app->m_Score;
-    if (d.app->m_Mode == 10 && d.app->m_GameOver == 0) {
+    if (d.app->m_Mode == ids::kModePlay && d.app->m_GameOver == 0) {
         d.Press(kKeyEscape);
         d.Frames(30);
         d.Press(kKeyLeft);
         d.Press(kKeyEnter);
     }
-    for (int i = 0; i < kBackToMenu && d.app->m_Mode != 1; ++i) d.Frames(1);
+    for (int i = 0; i < kBackToMenu && d.app->m_Mode != ids::kModeMenu; ++i) d.Frames(1);
     d.Frames(scripted::kMenuSettle);
     return score;
 }

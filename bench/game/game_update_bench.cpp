@@ -84,9 +84,9 @@ int main() {
     ReportRender("loading screen render (GL off)", host, app, 2000);
 
     // Play screen: a new game at the middle difficulty, then steady frames with no input.
-    app->m_Mode = 11;
+    app->m_Mode = ids::kModeNewGame;
     MeasureUpdates(200);
-    if (app->m_Mode == 10) {
+    if (app->m_Mode == ids::kModePlay) {
         Report("play screen", MeasureUpdates(20000));
         ReportRender("play screen render (GL off)", host, app, 2000);
     } else {

@@ -95,7 +95,7 @@ void PlayWorld::FlatRoom(int column, int facing) {
     app->m_GameOverTimer = 0;
     app->m_Paused = 0;
     app->m_KeyDelay = 0;
-    app->m_Mode = 10;
+    app->m_Mode = ids::kModePlay;
     app->m_Settings[5] = 1;  // effects on, whatever a record test left there
     ClearSounds();
 }

@@ -111,7 +111,7 @@ class Driver {
     void StartGame(int settle) {
         host->SetClockMs(kRoomSeedMs);
         Press(kKeyEnter);
-        for (int i = 0; i < 100 && app->m_Mode != 10; ++i) Frames(1);
+        for (int i = 0; i < 100 && app->m_Mode != ids::kModePlay; ++i) Frames(1);
         Frames(settle);
     }
 

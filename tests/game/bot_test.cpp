@@ -91,13 +91,13 @@ TEST(Bot, WholeGameScoresTheSumOfItsEventsAndIsRecorded) {
     c_MyApp* app = w.app;
     app->m_Difficulty = kDifficulty;
     w.SetClock(kSeedMs);
-    app->m_Mode = 11;
+    app->m_Mode = ids::kModeNewGame;
     w.Update();
-    ASSERT_EQ(app->m_Mode, 10);
+    ASSERT_EQ(app->m_Mode, ids::kModePlay);
 
     Tally tally;
     int held = 0;
-    for (int frame = 0; frame < 200000 && app->m_Mode == 10; ++frame) {
+    for (int frame = 0; frame < 200000 && app->m_Mode == ids::kModePlay; ++frame) {
         if (held != 0) {
             w.Release(held);  // letting go also cancels the key delay
             held = 0;
@@ -107,9 +107,9 @@ TEST(Bot, WholeGameScoresTheSumOfItsEventsAndIsRecorded) {
         }
         Count(w, &tally);
     }
-    ASSERT_EQ(app->m_Mode, 2) << "the game ended";
+    ASSERT_EQ(app->m_Mode, ids::kModeBackToMenu) << "the game ended";
     w.Update();  // back to the menu: the score enters the lists and is saved
-    ASSERT_EQ(app->m_Mode, 1);
+    ASSERT_EQ(app->m_Mode, ids::kModeMenu);
 
     EXPECT_EQ(app->m_Score, tally.points);
     EXPECT_GE(tally.deaths, 3);

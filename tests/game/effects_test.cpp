@@ -128,7 +128,7 @@ TEST(GameOver, PanelHoldsTheControlsAndShowsANewHighscoreBox) {
     } cases[] = {{400, 3}, {500, 3}, {501, 4}};  // a tie with the tenth goes below it: no place
     for (const auto& t : cases) {
         app->m_Score = t.score;
-        app->m_Mode = 1;
+        app->m_Mode = ids::kModeMenu;
         app->m_GameOverTimer = 10;
         app->m_KeyDelay = 0;
         app->m_InputLatch = 0;

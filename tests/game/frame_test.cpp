@@ -9,7 +9,7 @@ class FrameTest : public GameTest {};
 
 TEST_F(FrameTest, CreationEntersTheStartScreenAtRate30) {
     Boot();
-    EXPECT_EQ(app->m_Mode, 5);
+    EXPECT_EQ(app->m_Mode, ids::kModeStart);
     EXPECT_EQ(host->UpdateRate(), 30);
     EXPECT_EQ(updateRate, 30);
     EXPECT_EQ(app->m_Difficulty, 2);
@@ -56,10 +56,10 @@ struct SuspendCase {
 };
 
 const SuspendCase kSuspends[] = {
-    {1, 0, 0, 0},
-    {5, 0, 0, 0},
-    {10, 1, 1, 240},
-    {11, 1, 1, 240},
+    {ids::kModeMenu, 0, 0, 0},
+    {ids::kModeStart, 0, 0, 0},
+    {ids::kModePlay, 1, 1, 240},
+    {ids::kModeNewGame, 1, 1, 240},
 };
 
 TEST_F(FrameTest, LeavingTheWindowDuringPlayPausesTheGame) {
@@ -147,7 +147,7 @@ TEST_F(FrameTest, ReleasingEveryControlEndsTheKeyDelay) {
 
 TEST_F(FrameTest, BackOnTheMenuClosesCreditsAndBadges) {
     Boot();
-    app->m_Mode = 1;
+    app->m_Mode = ids::kModeMenu;
     app->m_CreditsOpen = 1;
     app->m_BadgesOpen = 1;
     host->KeyDown(27);
@@ -172,9 +172,9 @@ TEST_F(FrameTest, OverlayFadesStepTowardsTheirTarget) {
 TEST_F(FrameTest, ReturnToMenuPlaysTheStingAndGoesToTheMenu) {
     Boot();
     RecordingAudio* audio = RecordAudio();
-    app->m_Mode = 2;
+    app->m_Mode = ids::kModeBackToMenu;
     host->RunUpdates(1);
-    EXPECT_EQ(app->m_Mode, 1);
+    EXPECT_EQ(app->m_Mode, ids::kModeMenu);
     ASSERT_FALSE(audio->calls.empty());
     EXPECT_EQ(audio->calls[0], "stop 1");
 }
@@ -184,7 +184,7 @@ TEST_F(FrameTest, NoScreenRunsWhileTheLoaderDoes) {
     app->m_LoadStep = 3;
     host->MouseDown(0, 10, 10);
     host->RunUpdates(1);
-    EXPECT_EQ(app->m_Mode, 5);  // the start screen did not see the click
+    EXPECT_EQ(app->m_Mode, ids::kModeStart);  // the start screen did not see the click
     EXPECT_EQ(app->m_LoadStep, 4);
 }
 

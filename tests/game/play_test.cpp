@@ -275,13 +275,13 @@ TEST(PlayRules, LastDeathEndsInGameOverAndTheMenu) {
     EXPECT_EQ(w.app->m_GameOverTimer, 1);
 
     w.Update(88);
-    EXPECT_EQ(w.app->m_Mode, 10);
+    EXPECT_EQ(w.app->m_Mode, ids::kModePlay);
     EXPECT_EQ(w.app->m_GameOverTimer, 89);
     w.Update();
-    EXPECT_EQ(w.app->m_Mode, 2);
+    EXPECT_EQ(w.app->m_Mode, ids::kModeBackToMenu);
     EXPECT_EQ(w.app->m_GameOverTimer, 75);
     w.Update();
-    EXPECT_EQ(w.app->m_Mode, 1);
+    EXPECT_EQ(w.app->m_Mode, ids::kModeMenu);
     EXPECT_EQ(w.app->m_HighScores[40], 1) << "the one step taken is in the recent list";
     EXPECT_EQ(w.app->m_HighScores[10], 1);
     w.Update(37);

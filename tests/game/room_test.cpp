@@ -57,7 +57,7 @@ TEST(Generation, SameSeedSameRoomAndAFreshGame) {
     EXPECT_EQ(w.app->m_Score, 0);
     EXPECT_EQ(w.app->m_GameOver, 0);
     EXPECT_EQ(w.app->m_Paused, 0);
-    EXPECT_EQ(w.app->m_Mode, 10);
+    EXPECT_EQ(w.app->m_Mode, ids::kModePlay);
     EXPECT_EQ(w.Hero(kHeroCol), 1);
     EXPECT_EQ(w.Hero(kLives), 3);
     EXPECT_EQ(w.Hero(kFacing), 1);

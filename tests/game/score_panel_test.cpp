@@ -141,7 +141,7 @@ class GameOverText : public ::testing::TestWithParam<GameOverCase> {};
 TEST_P(GameOverText, NamesThePlaceTheRecordGives) {
     const GameOverCase& t = GetParam();
     PlayWorld& w = PanelWorld(t.best, t.score);
-    w.app->m_Mode = 1;  // over the menu: the panel draws without ending a game
+    w.app->m_Mode = ids::kModeMenu;  // over the menu: the panel draws without ending a game
     w.app->m_GameOverTimer = 40;
     w.app->p_CLS2D(-3717, 0, 0, 0);
     w.app->p_GameOver();

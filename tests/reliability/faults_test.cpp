@@ -252,9 +252,9 @@ TEST(Faults, FocusLostAndRegainedAThousandTimesDuringPlay) {
             game.host->SuspendGame();
             game.Frame();  // no update while away; the picture still renders
             game.host->ResumeGame();
-            if (game.app->m_Mode == 10 && game.app->m_Paused == 0)
+            if (game.app->m_Mode == ids::kModePlay && game.app->m_Paused == 0)
                 return "not paused on return, time " + std::to_string(i);
-            if (game.app->m_Mode == 10) game.Tap(27);  // back to play from the pause panel
+            if (game.app->m_Mode == ids::kModePlay) game.Tap(27);  // back to play from the pause panel
             game.Frames(2);
             if (i == 99) liveAfterWarmUp = CollectorLiveBytes();
         }
@@ -266,7 +266,7 @@ TEST(Faults, FocusLostAndRegainedAThousandTimesDuringPlay) {
         if (live > liveAfterWarmUp + 64 * 1024) {
             return "collector grew from " + std::to_string(liveAfterWarmUp) + " to " + std::to_string(live);
         }
-        if (game.app->m_Mode == 10) {
+        if (game.app->m_Mode == ids::kModePlay) {
             std::mt19937 random(5);
             if (!game.PlayToGameOver(&random, kPlayLimit)) return std::string("the game never ended");
         }

@@ -121,11 +121,11 @@ void Game::Tap(int key) {
 
 bool Game::ToMenu() {
     for (int i = 0; i < 600; ++i) {
-        if (app->m_Mode == 1 && app->m_LoadStep == 0) {
+        if (app->m_Mode == ids::kModeMenu && app->m_LoadStep == 0) {
             Frames(60);  // the menu slides in
             return true;
         }
-        if (app->m_Mode == 5) {
+        if (app->m_Mode == ids::kModeStart) {
             Tap(kKeyEnter);
         } else {
             Frame();
@@ -135,19 +135,19 @@ bool Game::ToMenu() {
 }
 
 bool Game::StartPlay(int difficulty) {
-    for (int i = 0; i < 200 && app->m_Mode == 1; ++i) {
+    for (int i = 0; i < 200 && app->m_Mode == ids::kModeMenu; ++i) {
         int sel = app->m_MenuSel;
         Tap(sel > difficulty ? kKeyLeft : sel < difficulty ? kKeyRight : kKeyEnter);
         Frames(4);
     }
-    for (int i = 0; i < 10 && app->m_Mode == 11; ++i) Frame();
-    return app->m_Mode == 10;
+    for (int i = 0; i < 10 && app->m_Mode == ids::kModeNewGame; ++i) Frame();
+    return app->m_Mode == ids::kModePlay;
 }
 
 bool Game::PlayToGameOver(std::mt19937* random, int limit) {
     const int arrows[] = {kKeyLeft, kKeyUp, kKeyRight, kKeyDown};
     for (int n = 0; n < limit;) {
-        if (app->m_Mode == 1) return true;
+        if (app->m_Mode == ids::kModeMenu) return true;
         int key = arrows[(*random)() % 4];
         int hold = 1 + int((*random)() % 12);
         host->KeyDown(key);
@@ -215,10 +215,10 @@ void RandomPlayer::Act(Game* game) {
     const int arrows[] = {kKeyLeft, kKeyUp, kKeyRight, kKeyDown};
     int arrow = arrows[random() % 4];
     switch (mode) {
-        case 5:
+        case ids::kModeStart:
             press(kKeyEnter, 1);
             break;
-        case 10:
+        case ids::kModePlay:
             if (r < 50 && app->m_GameOver == 0) {
                 press(kKeyEscape, 1);  // pause, or back out of the pause panel
             } else if (r < 52) {
@@ -229,7 +229,7 @@ void RandomPlayer::Act(Game* game) {
                 press(arrow, 1 + int(random() % 25));
             }
             break;
-        case 1:
+        case ids::kModeMenu:
             if (r < 43) {
                 press(kKeyF11, 1);
             } else if (r < 150) {

@@ -16,10 +16,10 @@ class Watcher {
     void AfterUpdate() {
         c_MyApp* app = game->app;
         if (app->m_Mode != mode) {
-            if (app->m_Mode == 2) ++f->gameOvers;
-            if (app->m_Mode == 10) ++f->games;
-            if (app->m_Mode == 1) ++f->menus;
-            if (mode == 2 && app->m_Mode == 1) CheckRecord();
+            if (app->m_Mode == ids::kModeBackToMenu) ++f->gameOvers;
+            if (app->m_Mode == ids::kModePlay) ++f->games;
+            if (app->m_Mode == ids::kModeMenu) ++f->menus;
+            if (mode == ids::kModeBackToMenu && app->m_Mode == ids::kModeMenu) CheckRecord();
             sameScreen = 0;
         } else {
             f->longestScreen = std::max(f->longestScreen, ++sameScreen);

@@ -46,11 +46,11 @@ class DesktopGame {
 
     bool ToMenu() {
         for (int i = 0; i < 600; ++i) {
-            if (app->m_Mode == 1 && app->m_LoadStep == 0) {
+            if (app->m_Mode == ids::kModeMenu && app->m_LoadStep == 0) {
                 for (int k = 0; k < 60; ++k) Update();
                 return true;
             }
-            if (app->m_Mode == 5) host->KeyEvent(c_KoGameEvent::KeyDown, kKeyEnter);
+            if (app->m_Mode == ids::kModeStart) host->KeyEvent(c_KoGameEvent::KeyDown, kKeyEnter);
             Update();
             host->KeyEvent(c_KoGameEvent::KeyUp, kKeyEnter);
             Update();

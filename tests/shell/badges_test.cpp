@@ -100,7 +100,7 @@ TEST_F(BadgesTest, BoxScrollsDownButNeverAboveTheTop) {
     EXPECT_FLOAT_EQ(app->m_BadgeScroll, -48);
     Press(kKeyEscape);  // back closes it
     EXPECT_EQ(app->m_BadgesOpen, 0);
-    EXPECT_EQ(app->m_Mode, 1);
+    EXPECT_EQ(app->m_Mode, ids::kModeMenu);
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(CreditsTest, ClickClosesWithoutPressingTheMenu) {
     PointerUp();
     Frames(40);
     EXPECT_EQ(app->m_MenuSel, 1);
-    EXPECT_EQ(app->m_Mode, 1);
+    EXPECT_EQ(app->m_Mode, ids::kModeMenu);
     EXPECT_EQ(app->m_CreditsFade, 0);
 }
 

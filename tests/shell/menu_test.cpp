@@ -79,7 +79,7 @@ TEST_F(MenuTest, KeysMoveTheHighlightButStopAtTheEnds) {
         EXPECT_EQ(app->m_MenuSel, c.to) << c.from << " key " << c.key;
         EXPECT_FLOAT_EQ(app->m_MenuTarget, (1.0f - c.to) * 88) << c.from << " key " << c.key;
         EXPECT_EQ(audio->calls.empty(), c.from == c.to) << "a click only when the highlight moves";
-        EXPECT_EQ(app->m_Mode, 1);
+        EXPECT_EQ(app->m_Mode, ids::kModeMenu);
     }
 }
 
@@ -89,11 +89,11 @@ TEST_F(MenuTest, FirstTapHighlightsSecondTapAfterReleaseStarts) {
     TapItem(2);
     EXPECT_EQ(app->m_MenuSel, 2);
     Frames(10);  // still held: no start
-    EXPECT_EQ(app->m_Mode, 1);
+    EXPECT_EQ(app->m_Mode, ids::kModeMenu);
     PointerUp();
     Frames(60);
     TapItem(2);
-    EXPECT_EQ(app->m_Mode, 11);
+    EXPECT_EQ(app->m_Mode, ids::kModeNewGame);
     EXPECT_EQ(app->m_Difficulty, 2);
     EXPECT_EQ(app->m_Platform, 2);
 }
@@ -102,7 +102,7 @@ TEST_F(MenuTest, StartButtonStartsTheHighlightedDifficulty) {
     BootMenu();
     RestOn(3);
     PointerDown(jscrw - 70, jscrh - 48);
-    EXPECT_EQ(app->m_Mode, 11);
+    EXPECT_EQ(app->m_Mode, ids::kModeNewGame);
     EXPECT_EQ(app->m_Difficulty, 3);
 }
 
@@ -130,11 +130,11 @@ TEST_F(MenuTest, DragFlingsTheStripAndBlocksTapsUntilRelease) {
         ItemAt(app->m_MenuSel, &x, &y);
         PointerMove(x, y);
         Frames(5);
-        EXPECT_EQ(app->m_Mode, 1) << c.w;
+        EXPECT_EQ(app->m_Mode, ids::kModeMenu) << c.w;
         PointerUp();
         Frames(90);
         TapItem(app->m_MenuSel);
-        EXPECT_EQ(app->m_Mode, 11) << c.w;
+        EXPECT_EQ(app->m_Mode, ids::kModeNewGame) << c.w;
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(MenuTest, ChoosingByKeyOrJoystickRecordsWhoPlays) {
         for (int j : c.joysticks) host->Joystick(j).buttons[0] = true;  // A
         if (c.joysticks.empty()) host->KeyDown(kKeyEnter);
         Frames(1);
-        EXPECT_EQ(app->m_Mode, 11) << c.playJoy;
+        EXPECT_EQ(app->m_Mode, ids::kModeNewGame) << c.playJoy;
         EXPECT_EQ(app->m_Difficulty, 2);
         EXPECT_EQ(app->m_PlayJoy, c.playJoy);
         EXPECT_EQ(app->m_Platform, c.platform) << c.playJoy;
@@ -167,7 +167,7 @@ TEST_F(MenuTest, ChoosingTheCogOpensTheOptionsOnTheBackButton) {
     Press(kKeyEnter);
     EXPECT_EQ(app->m_OptionsOpen, 1);
     EXPECT_EQ(app->m_OptSel, 0);
-    EXPECT_EQ(app->m_Mode, 1);
+    EXPECT_EQ(app->m_Mode, ids::kModeMenu);
 }
 
 TEST_F(MenuTest, RbAndTheStudioLogoOpenTheCredits) {
@@ -212,7 +212,7 @@ TEST_F(MenuTest, BackOnOuyaAsksFirst) {
     BootMenu();
     isOuya = 1;
     Press(kKeyEscape);
-    EXPECT_EQ(app->m_Mode, 4);
+    EXPECT_EQ(app->m_Mode, ids::kModeQuitConfirm);
 }
 
 }  // namespace

@@ -149,12 +149,12 @@ TEST_F(PauseTest, OverscanAdjusterOnlyOnOuya) {
 TEST_F(PauseTest, QuitConfirmationReturnsToTheMenuOnA) {
     BootMenu();
     isOuya = 1;
-    app->m_Mode = 4;
+    app->m_Mode = ids::kModeQuitConfirm;
     Frames(1);
     EXPECT_EQ(Images(91).size(), 1u);
     EXPECT_FLOAT_EQ(app->m_BackA, -1.0f);
     Press(kKeyEnter);
-    EXPECT_EQ(app->m_Mode, 1);
+    EXPECT_EQ(app->m_Mode, ids::kModeMenu);
 }
 
 TEST_F(PauseTest, QuitConfirmationEndsOnBEvenWithA) {
@@ -162,7 +162,7 @@ TEST_F(PauseTest, QuitConfirmationEndsOnBEvenWithA) {
         {
             BootMenu();
             isOuya = 1;
-            app->m_Mode = 4;
+            app->m_Mode = ids::kModeQuitConfirm;
             Frames(1);
             host->KeyDown(kKeyEnter);
             host->KeyDown('X');  // B

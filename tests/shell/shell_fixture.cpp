@@ -6,7 +6,7 @@ void ShellTest::BootMenu(int w, int h) {
     Boot(w, h);
     app->p_Reload();
     host->RunUpdates(30);  // the loader's 25 stages
-    app->m_Mode = 1;
+    app->m_Mode = ids::kModeMenu;
     app->m_MenuY = 0;
     app->m_MenuSel = 1;
     app->m_Difficulty = 1;

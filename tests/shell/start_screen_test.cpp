@@ -40,7 +40,7 @@ TEST_F(StartScreenTest, WarningTextsInTheirColoursOnBlack) {
     Boot();
     app->m_BackR = 9;
     host->RunUpdates(1);
-    EXPECT_EQ(app->m_Mode, 5);
+    EXPECT_EQ(app->m_Mode, ids::kModeStart);
     EXPECT_FLOAT_EQ(app->m_BackR, 0);
     EXPECT_FLOAT_EQ(app->m_BackA, 1);
     int at = 0;
@@ -97,14 +97,14 @@ TEST_F(StartScreenTest, ClickOrButtonArmsTheLoaderAndMovesToTheMenu) {
         if (c.click) host->MouseDown(0, 320, 240);
         host->RunUpdates(1);
         if (c.continues) {
-            EXPECT_EQ(app->m_Mode, 1) << c.name;
+            EXPECT_EQ(app->m_Mode, ids::kModeMenu) << c.name;
             EXPECT_EQ(app->m_LoadStep, 2) << c.name;  // the first stage ran in the same update
             EXPECT_EQ(app->m_InputLatch, 1) << c.name;
             EXPECT_EQ(host->UpdateRate(), 60) << c.name;
             EXPECT_EQ(updateRate, 60) << c.name;
             EXPECT_FLOAT_EQ(app->m_BackB, 80) << c.name;  // the loading screen is up
         } else {
-            EXPECT_EQ(app->m_Mode, 5) << c.name;
+            EXPECT_EQ(app->m_Mode, ids::kModeStart) << c.name;
             EXPECT_EQ(app->m_LoadStep, 0) << c.name;
             EXPECT_EQ(host->UpdateRate(), 30) << c.name;
         }
