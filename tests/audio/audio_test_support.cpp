@@ -88,13 +88,6 @@ std::vector<uint8_t> WavBytes(const std::vector<int16_t>& samples, int channels,
     return b;
 }
 
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return fclose(f) == 0 && ok;
-}
-
 // The wave backend writes a WAVE_FORMAT_EXTENSIBLE header; we only need the rate, the channel
 // count and where the samples start.
 bool ReadCapture(const std::string& path, Capture* capture) {

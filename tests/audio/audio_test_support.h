@@ -1,12 +1,14 @@
 // Test support for the audio tests: per-process OpenAL Soft configuration, small WAV files made
 // on the spot, and reading back what OpenAL Soft's wave backend captured.
-// Depends on: the C++ standard library only (the config must be in place before the first
+// Depends on: tests/common/files.h, the C++ standard library (the config must be in place before the first
 // OpenAL call of the process).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tests/common/files.h"
 
 // A path under /tmp unique to this test process: /tmp/tt_audio_<pid>_<name>.
 std::string TempPath(const std::string& name);
@@ -22,7 +24,7 @@ std::vector<int16_t> Tone(int frames, int channels, double hertz, int rate, int 
 
 // A little-endian PCM RIFF WAVE file holding `samples` (16-bit) as is.
 std::vector<uint8_t> WavBytes(const std::vector<int16_t>& samples, int channels, int rate);
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+using testfs::WriteFile;
 
 // What the wave backend wrote: 16-bit stereo frames at `rate`.
 struct Capture {

@@ -236,22 +236,11 @@ std::vector<float> SinePcm(long frames, int channels) {
     return pcm;
 }
 
-Bytes ReadAll(const std::string& path) {
-    Bytes b;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return b;
-    uint8_t buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) b.insert(b.end(), buf, buf + n);
-    fclose(f);
-    return b;
-}
-
 Bytes EncodeOgg(long frames, int channels, int hertz, const std::vector<float>* pcm = nullptr) {
     std::string path = TempPath("enc.ogg");
     std::vector<float> made = pcm ? *pcm : SinePcm(frames, channels);
     EXPECT_TRUE(WriteOggFile(path, made, channels, hertz));
-    Bytes b = ReadAll(path);
+    Bytes b = testfs::ReadBytes(path);
     unlink(path.c_str());
     return b;
 }

@@ -142,6 +142,15 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
     return fclose(f) == 0 && ok;
 }
 
+std::vector<unsigned char> ReadBytes(const std::string& path) {
+    std::string bytes = ReadFile(path);
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
+
+bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    return WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
 bool FileExists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;

@@ -46,6 +46,9 @@ void RemoveTree(const std::string& path);
 std::string ReadFile(const std::string& path);
 // Writes (replaces) the file; false when it fails.
 bool WriteFile(const std::string& path, const std::string& bytes);
+// The same for the byte vectors the audio and picture tests build their files in.
+std::vector<unsigned char> ReadBytes(const std::string& path);
+bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes);
 bool FileExists(const std::string& path);
 // Makes the folders on the way to `path` (not `path` itself).
 void MakeParentFolders(const std::string& path);

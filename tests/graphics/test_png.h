@@ -1,12 +1,14 @@
 // test_png.h: writes small PNG files for the graphics tests (stored, uncompressed deflate), plus
 // deliberately hostile ones (a deflate bomb). Header-only test helper.
-// Depends on: the C++ standard library only.
+// Depends on: tests/common/files.h (writing the file), the C++ standard library.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "tests/common/files.h"
 
 namespace testpng {
 
@@ -100,10 +102,7 @@ inline std::vector<uint8_t> Encode(int w, int h, int channels, const std::vector
 }
 
 inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return;
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
+    testfs::WriteFile(path, bytes);
 }
 
 inline void Write(const std::string& path, int w, int h, int channels, const std::vector<uint8_t>& px) {
