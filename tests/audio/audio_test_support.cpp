@@ -91,13 +91,7 @@ std::vector<uint8_t> WavBytes(const std::vector<int16_t>& samples, int channels,
 // The wave backend writes a WAVE_FORMAT_EXTENSIBLE header; we only need the rate, the channel
 // count and where the samples start.
 bool ReadCapture(const std::string& path, Capture* capture) {
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::vector<uint8_t> b;
-    uint8_t chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) b.insert(b.end(), chunk, chunk + n);
-    fclose(f);
+    std::vector<uint8_t> b = testfs::ReadBytes(path);
     if (b.size() < 12 || memcmp(b.data(), "RIFF", 4) != 0) return false;
     int channels = 0;
     for (size_t at = 12; at + 8 <= b.size();) {

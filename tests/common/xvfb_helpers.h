@@ -1,8 +1,8 @@
 // Helpers shared by the tests that drive real windows inside an X server (Xvfb): running a
 // command and reading what it printed, short pauses, reading the screen back as RGB bytes, and
 // starting the tumbletop binary in a throwaway folder of its own and ending it again.
-// Depends on: POSIX (popen, fork, exec, waitpid), ImageMagick's import (GrabRgb), GoogleTest
-// (the launch asserts). Header only: each test program includes it as it needs.
+// Depends on: POSIX (popen, fork, exec, waitpid), files.h (reading and writing files), ImageMagick's import
+// (GrabRgb), GoogleTest (the launch asserts). Header only: each test program includes it as it needs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/common/files.h"
 
 namespace xvfb_test {
 
@@ -42,12 +44,11 @@ inline bool GrabRgb(const std::string& window, const std::string& file, int w, i
                     std::vector<unsigned char>* px) {
     std::string cmd = "import -silent -window " + window + " -depth 8 rgb:" + file + " 2>/dev/null";
     if (system(cmd.c_str()) != 0) return false;
-    FILE* f = fopen(file.c_str(), "rb");
-    if (!f) return false;
-    px->assign(static_cast<size_t>(w) * h * 3, 0);
-    size_t n = fread(px->data(), 1, px->size(), f);
-    fclose(f);
-    return n == px->size();
+    size_t need = static_cast<size_t>(w) * h * 3;
+    *px = testfs::ReadBytes(file);
+    bool whole = px->size() >= need;
+    px->resize(need);
+    return whole;
 }
 
 // Makes a fresh folder from the mkdtemp `pattern` with the game's data linked in as data/ and
@@ -60,10 +61,7 @@ inline void LaunchGame(const char* binary, const char* data, const char* pattern
     *dir = mkdtemp(name.data());
     ASSERT_EQ(symlink(data, (*dir + "/data").c_str()), 0);
     std::string conf = *dir + "/alsoft.conf";
-    FILE* f = fopen(conf.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fputs(alsoftConf(*dir).c_str(), f);
-    fclose(f);
+    ASSERT_TRUE(testfs::WriteFile(conf, alsoftConf(*dir)));
     *pid = fork();
     if (*pid == 0) {
         if (chdir(dir->c_str()) != 0) _exit(90);

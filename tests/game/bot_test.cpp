@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/files.h"
 #include "tests/common/play_world.h"
 
 using namespace play;
@@ -69,12 +70,7 @@ void Count(PlayWorld& w, Tally* tally) {
 
 std::vector<long long> ReadRecordFile() {
     std::vector<long long> values;
-    FILE* f = std::fopen(".vesperstate", "rb");
-    if (f == nullptr) return values;
-    std::string text;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-    std::fclose(f);
+    std::string text = testfs::ReadFile(".vesperstate");
     size_t start = 0;
     for (size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1) {
         values.push_back(std::stoll(text.substr(start, bar - start)));
