@@ -7,6 +7,8 @@
 #   bash tools/web.sh --build-only     build without looking at the packages (for tests)
 #   bash tools/web.sh --serve [PORT]   build when there is no site yet, then serve it on
 #                                      127.0.0.1 (port 8080 by default) until interrupted
+# A data folder already made by a native build can be named in TT_WEB_DATA_DIR (test.sh hands
+# over build/data) instead of building the generator again.
 # Depends on: bash, dpkg/apt-get (sudo when not root), CMake, Debian's emscripten and
 # node-acorn (its JavaScript optimizer finds acorn through NODE_PATH), python3 (the server).
 set -euo pipefail
@@ -45,13 +47,17 @@ build() {
   jobs=$(nproc)
   # The data: generated natively (the generator writes PNG, WAV and Ogg files with the system's
   # encoders), then packed into the web build's data package.
-  cmake -S . -B build-web-native -DTT_DATA_ONLY=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build-web-native --target tt_data -j "$jobs"
+  local data=${TT_WEB_DATA_DIR:-}
+  if [ -z "$data" ]; then
+    cmake -S . -B build-web-native -DTT_DATA_ONLY=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build-web-native --target tt_data -j "$jobs"
+    data="$root/build-web-native/data"
+  fi
   # Debian's emscripten runs its optimizer under the system's node, which finds Debian's acorn
   # only in /usr/share/nodejs.
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
   emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
-    -DTT_WEB_DATA_DIR="$root/build-web-native/data" >/dev/null
+    -DTT_WEB_DATA_DIR="$(cd "$data" && pwd)" >/dev/null
   cmake --build build-web -j "$jobs"
   echo "Site: $root/build-web/site/ ($(ls build-web/site | tr '\n' ' '))"
 }

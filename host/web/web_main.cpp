@@ -1,10 +1,11 @@
 // The page's start-up of Tumbletop: the browser host, the collector, the framework's and game's
 // globals, the game's application, then the frames. The one file of the browser host that
-// knows the game: it hands the game's init to koInit, creates its application and answers the
-// page's probe with the game's state.
+// knows the game: it hands the game's init to koInit, creates its application, tells it what
+// fullscreen the browser granted and answers the page's probe with the game's state.
 // Depends on host/web/web_game.h, host/app.h, audio/audio.h, the game (game/globals.h,
 // game/myapp.h) and Emscripten.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +24,12 @@ const char* const kRecordFolder = "/record";
 
 c_MyApp* app = nullptr;
 KoWebGame* game = nullptr;
+// The browser grants fullscreen (or leaves it, on its own Escape) after the game asked, so the
+// options box's entry learns what the screen shows from the browser's answer.
+EM_BOOL OnFullscreenChange(int, const EmscriptenFullscreenChangeEvent* e, void*) {
+    if (app) app->m_Fullscreen = e->isFullscreen ? 1 : 0;
+    return EM_FALSE;
+}
 }  // namespace
 
 extern "C" {
@@ -65,6 +72,7 @@ int main() {
         game->Die(ex);
     }
     if (!game->Delegate()) return 0;
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, OnFullscreenChange);
     if (!game->Run()) {
         EM_ASM({ if (Module["tumbletopNoWebGL"]) Module["tumbletopNoWebGL"](); });
         return 0;
