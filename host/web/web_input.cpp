@@ -33,6 +33,20 @@ bool BrowserKeepsKey(int key, const EmscriptenKeyboardEvent& e) {
     return std::find(std::begin(kGameFunctionKeys), std::end(kGameFunctionKeys), key) == std::end(kGameFunctionKeys);
 }
 
+// Keys the game has been told are down. A page that loses the focus gets no more key events
+// until it has it back, so the keys held then are let go at once (as the desktop's window system
+// lets go of them), or they would stay down in the game.
+const int kKeyCodes = 512;
+bool keyHeld[kKeyCodes];
+
+void ReleaseHeldKeys(KoGame* game) {
+    for (int key = 0; key < kKeyCodes; ++key) {
+        if (!keyHeld[key]) continue;
+        keyHeld[key] = false;
+        if (game) game->KeyEvent(c_KoGameEvent::KeyUp, key);
+    }
+}
+
 // Held keys repeat in the browser; the game reads held keys itself, so a repeat is no new press
 // (it still types its character, as a held key does on the desktop's character callback).
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
@@ -40,6 +54,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     int key = ko_input_WebTransKey(static_cast<int>(e->keyCode), static_cast<int>(e->location));
     int typed = ko_input_WebTypedChar(e->key, e->ctrlKey, e->altKey, e->metaKey);
     if (game && key != 0 && !e->repeat) {
+        keyHeld[key] = true;
         game->KeyEvent(c_KoGameEvent::KeyDown, key);
         if (int control = ko_input_WebKeyToChar(key)) game->KeyEvent(c_KoGameEvent::KeyChar, control);
     }
@@ -50,6 +65,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
 EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* e, void*) {
     int key = ko_input_WebTransKey(static_cast<int>(e->keyCode), static_cast<int>(e->location));
     if (key == 0) return EM_FALSE;
+    keyHeld[key] = false;
     if (ko_host_webGame) ko_host_webGame->KeyEvent(c_KoGameEvent::KeyUp, key);
     return !BrowserKeepsKey(key, *e);
 }
@@ -127,12 +143,15 @@ EM_BOOL OnTouch(int eventType, const EmscriptenTouchEvent* e, void*) {
 // ============================================================================ focus
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (e->hidden) ReleaseHeldKeys(ko_host_webGame);
     if (ko_host_webGame) ko_host_webGame->SetPageVisible(!e->hidden);
     return EM_FALSE;
 }
 
 EM_BOOL OnFocus(int eventType, const EmscriptenFocusEvent*, void*) {
-    if (ko_host_webGame) ko_host_webGame->SetPageFocused(eventType == EMSCRIPTEN_EVENT_FOCUS);
+    bool focused = eventType == EMSCRIPTEN_EVENT_FOCUS;
+    if (!focused) ReleaseHeldKeys(ko_host_webGame);
+    if (ko_host_webGame) ko_host_webGame->SetPageFocused(focused);
     return EM_FALSE;
 }
 
