@@ -137,7 +137,7 @@ unsigned char* AskPortForAudioData(KoPort* port, String path, int* length, int* 
 
 std::unique_ptr<MusicDecoder> OpenMusicFile(KoPort* port, String path) {
     if (!port) return nullptr;
-    return OpenMusicDecoder(port->OpenFile(path, "rb"), path);
+    return OpenMusicDecoder(std::unique_ptr<KoReadFile>(port->OpenReadFile(path)), path);
 }
 
 // Every OpenAL call of this file is made under this lock: the music stream's thread queues

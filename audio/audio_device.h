@@ -3,7 +3,7 @@
 // its file on a thread of its own. The only file pair in the game that talks to OpenAL;
 // everything else reaches sound through gxtkAudio.
 // Depends on: runtime (Object, String, collector, koPrint), port/port.h (the port's LoadAudioData
-// and OpenFile read the files; sound files are decoded by audio/sound_data.h), OpenAL Soft (in
+// and OpenReadFile read the files; sound files are decoded by audio/sound_data.h), OpenAL Soft (in
 // the .cpp only).
 #pragma once
 

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "audio/audio.h"
@@ -31,45 +32,24 @@ class FlakyFilePort : public SoundFilePort {
    public:
     bool failReads = false;
 
-    FILE* OpenFile(String path, String mode) override {
-        int fd = open(path.ToUtf8().c_str(), O_RDONLY);
-        if (fd < 0) return nullptr;
-        cookie_io_functions_t io = {Read, nullptr, Seek, Close};
-        FILE* f = fopencookie(new Open{this, fd, 0}, "rb", io);
-        if (!f) close(fd);
-        (void)mode;
-        return f;
+    KoReadFile* OpenReadFile(String path) override {
+        KoReadFile* file = SoundFilePort::OpenReadFile(path);
+        return file ? new Flaky(this, file) : nullptr;
     }
 
    private:
-    struct Open {
-        FlakyFilePort* port;
-        int fd;
-        off64_t at;
-    };
-    static ssize_t Read(void* cookie, char* buf, size_t size) {
-        Open* o = static_cast<Open*>(cookie);
-        if (o->port->failReads) {
-            errno = EIO;
-            return -1;
+    class Flaky : public KoReadFile {
+       public:
+        Flaky(FlakyFilePort* port, KoReadFile* file) : port_(port), file_(file) {}
+        long long Size() override { return file_->Size(); }
+        long ReadAt(long long offset, void* out, long count) override {
+            return port_->failReads ? -1 : file_->ReadAt(offset, out, count);
         }
-        ssize_t got = pread(o->fd, buf, size, o->at);
-        if (got > 0) o->at += got;
-        return got;
-    }
-    static int Seek(void* cookie, off64_t* offset, int whence) {
-        Open* o = static_cast<Open*>(cookie);
-        off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? o->at : lseek(o->fd, 0, SEEK_END);
-        if (base < 0 || base + *offset < 0) return -1;
-        *offset = o->at = base + *offset;
-        return 0;
-    }
-    static int Close(void* cookie) {
-        Open* o = static_cast<Open*>(cookie);
-        close(o->fd);
-        delete o;
-        return 0;
-    }
+
+       private:
+        FlakyFilePort* port_;
+        std::unique_ptr<KoReadFile> file_;
+    };
 };
 
 FlakyFilePort* port;
