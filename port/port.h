@@ -70,5 +70,10 @@ class KoPort {
     // Shows or hides the on-screen keyboard where the platform has one.
     virtual void SetKeyboardEnabled(bool enabled) = 0;
 
+    // ---- music (audio device)
+    // Whether the audio device keeps the music's queue full from a thread of its own. A port
+    // whose platform has no threads answers false and calls gxtkAudio::PumpMusic from its frame.
+    virtual bool MusicNeedsThread() { return true; }
+
     virtual ~KoPort() = default;
 };
