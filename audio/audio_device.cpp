@@ -86,6 +86,15 @@ void TrackOutput(ALCdevice* device, ALCcontext* context) {
     OpenOutputs().push_back(OpenOutput{device, context, getpid()});
 }
 
+// False in a forked copy of the process that opened `device`: the copy has none of its mixing
+// threads, and closing it there would wait for them and write to the parent's output.
+bool OutputOwnedHere(ALCdevice* device) {
+    for (const OpenOutput& out : OpenOutputs()) {
+        if (out.device == device) return out.owner == getpid();
+    }
+    return true;
+}
+
 void ForgetOutput(ALCdevice* device) {
     std::vector<OpenOutput>& list = OpenOutputs();
     auto found = std::find_if(list.begin(), list.end(),
@@ -266,20 +275,19 @@ class MusicStream {
         return !Finished();
     }
 
-    // Ends the thread; never under the lock, which the thread needs to finish.
+    // Ends the thread; never under the lock, which the thread needs to finish. A forked copy of
+    // the process has none of the parent's threads: it leaves the thread's objects as they are
+    // (waking or joining them would wait forever on a thread that is not there).
     void Halt() {
+        if (Foreign()) return;
         {
             AlGuard guard(AlLock());  // so that a thread about to sleep cannot miss the news
             quit_ = true;
         }
         wake_.notify_all();
         if (!thread_) return;
-        if (Foreign()) {
-            thread_.release();  // only the process that started it may join it: left as it is
-        } else {
-            thread_->join();
-            thread_.reset();
-        }
+        thread_->join();
+        thread_.reset();
     }
 
     // In a forked copy of the process, which has none of the parent's threads (neither this
@@ -287,13 +295,18 @@ class MusicStream {
     bool Foreign() const { return thread_ && owner_ != getpid(); }
     bool Threaded() const { return thread_ != nullptr; }
 
+    // A forked copy lets go of the parent's stream without ending it: no call on its thread,
+    // its buffers or its source, and no destructor (the copy's memory goes with the copy).
+    void Abandon() {
+        AlGuard guard(AlLock());
+        Forget(this);
+    }
+
     // Stops the thread, then the source, and deletes the buffers. Never under the lock.
     ~MusicStream() {
-        bool foreign = Foreign();
         Halt();
         AlGuard guard(AlLock());
         Forget(this);
-        if (foreign) return;
         alSourceStop(source_);
         alSourcei(source_, AL_BUFFER, 0);  // lets go of every queued buffer
         for (ALuint name : all_) alDeleteBuffers(1, &name);
@@ -313,7 +326,7 @@ class MusicStream {
     }
     // Wakes the thread for a pass now rather than at its next look.
     void Wake() {
-        if (thread_) wake_.notify_all();
+        if (thread_ && !Foreign()) wake_.notify_all();
     }
     // Under the lock. Over: played to its end (a track that does not loop), failed, or cut off
     // with its output device; nothing more of it will be heard. A source stopped by a stall or
@@ -345,9 +358,11 @@ class MusicStream {
     // At exit the lock may be held where the game stopped (a fault signal ends the process
     // from wherever it struck), so the threads are told without it and waited for a moment:
     // once quit_ is seen a thread makes no more OpenAL calls. One that does not finish in time
-    // (or the thread calling exit itself) is left to the end of the process.
+    // (or the thread calling exit itself) is left to the end of the process. A forked copy
+    // leaves the parent's streams alone.
     static void HaltAllAtExit() {
         for (MusicStream* stream : Live()) {
+            if (stream->Foreign()) continue;
             stream->quit_ = true;
             stream->wake_.notify_all();
         }
@@ -806,7 +821,8 @@ int gxtkAudio::StopMusic() {
         ReportMusicFailure();
         gxtkChannel& chan = channels[kMusicChannel];
         if (chan.state != kChannelStopped) {
-            alSourceStop(chan.source);
+            // A forked copy leaves the parent's source as it is along with its stream.
+            if (!(music && music->Foreign())) alSourceStop(chan.source);
             chan.state = kChannelStopped;
         }
         gc_assign(chan.sample, static_cast<gxtkSample*>(nullptr));
@@ -837,6 +853,10 @@ void gxtkAudio::EndMusicStream() {
     {
         AlGuard guard(AlLock());
         std::swap(ending, music);
+    }
+    if (ending && ending->Foreign()) {
+        ending->Abandon();  // the parent's: only let go of
+        return;
     }
     delete ending;
 }
@@ -878,6 +898,17 @@ bool gxtkAudio::MusicThreadRunning() {
 void gxtkAudio::CloseDevice() {
     EndMusicStream();
     AlGuard guard(AlLock());
+    bool owned = OutputOwnedHere(static_cast<ALCdevice*>(alcDevice));
+    if (!owned) {
+        // A forked copy lets go of the parent's output without a call on it.
+        ForgetOutput(static_cast<ALCdevice*>(alcDevice));
+        for (gxtkChannel& chan : channels) chan = gxtkChannel{0, nullptr, 0, kChannelStopped};
+        alcContext = nullptr;
+        alcDevice = nullptr;
+        DiscardedBuffers().clear();
+        ++deviceGeneration;
+        return;
+    }
     if (alcContext) {
         for (gxtkChannel& chan : channels) {
             if (chan.source) {

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "audio/audio.h"
@@ -253,6 +254,61 @@ TEST_F(Channels, ForkedCopyCanStillUseTheDevice) {
     }
     EXPECT_EQ(audio->MusicState(), kChannelPlaying) << "the parent's music plays on";
     audio->StopMusic();
+}
+
+// A forked copy of a game whose music streams (a death test's child) stops the music or closes
+// the device, then leaves through exit(): it neither hangs on the parent's thread nor touches
+// the parent's stream, and the parent's track plays on from its file, read past the point the
+// copy left from.
+TEST_F(Channels, ForkedCopyStopsTheMusicAndLeavesThroughExit) {
+    std::string tune = TempPath("fork.ogg");
+    std::vector<float> pcm(2 * 3 * 22050);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = 0.3f * std::sin(0.05f * i + 0.0001f * i * i / 1000);
+    ASSERT_TRUE(WriteOggFile(tune, pcm, 2, 22050));
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(audio->PlayMusic(tune.c_str(), 1), 0);
+    struct Case {
+        const char* name;
+        void (*leave)(gxtkAudio*);
+    } cases[] = {
+        {"stop", [](gxtkAudio* a) { a->StopMusic(); }},
+        {"pause, then stop", [](gxtkAudio* a) {
+             a->PauseMusic();
+             a->StopMusic();
+         }},
+        {"close the device", [](gxtkAudio* a) { a->CloseDevice(); }},
+    };
+    const int kRounds = 4;
+    for (const Case& c : cases) {
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                c.leave(audio);
+                std::exit(audio->MusicState() == kChannelStopped ? 0 : 3);
+            }
+            int status = -1;
+            bool exited = false;
+            for (int i = 0; i < 500 && !exited; ++i) {  // a generous time-out of the test's own
+                exited = waitpid(pid, &status, WNOHANG) == pid;
+                if (!exited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!exited) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+            }
+            EXPECT_TRUE(exited) << "the copy hung";
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the parent reads on
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // past a whole pass of the track
+    EXPECT_EQ(audio->MusicState(), kChannelPlaying) << "the parent's music plays on";
+    EXPECT_TRUE(audio->MusicThreadRunning());
+    audio->StopMusic();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no failure while it played";
+    unlink(tune.c_str());
 }
 
 // Damaged or cut-off music is refused before it starts, with one line, and the channel stays
