@@ -311,6 +311,41 @@ TEST_F(Channels, ForkedCopyStopsTheMusicAndLeavesThroughExit) {
     unlink(tune.c_str());
 }
 
+// A port whose platform has no threads keeps the music going from its frame: no thread is
+// started, and pumping once a frame plays a looping track on and a play-once track to its end.
+TEST_F(Channels, MusicPumpedFromTheFrameWhereThereAreNoThreads) {
+    class FramePort : public SoundFilePort {
+        bool MusicNeedsThread() override { return false; }
+    };
+    audio->CloseDevice();
+    FramePort framePort;
+    audio = new gxtkAudio(&framePort);
+    ko_audio_SetAudioDevice(audio);
+    audio->PumpMusic();  // nothing to pump: nothing happens
+    for (int loop = 1; loop >= 0; --loop) {
+        SCOPED_TRACE(loop ? "looping" : "play once");
+        ASSERT_EQ(audio->PlayMusic(musicOgg.c_str(), loop), 0);
+        EXPECT_FALSE(audio->MusicThreadRunning());
+        int frames = 0;
+        for (; frames < 150 && audio->MusicState() == kChannelPlaying; ++frames) {  // 2.5 s at 60 a second
+            audio->PumpMusic();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        if (loop) {
+            EXPECT_EQ(frames, 150) << "plays on";
+            ALint state = 0;
+            alGetSourcei(audio->channels[kMusicChannel].source, AL_SOURCE_STATE, &state);
+            EXPECT_EQ(state, AL_PLAYING);
+        } else {
+            EXPECT_LT(frames, 150) << "the half-second track ends";
+        }
+        audio->StopMusic();
+    }
+    audio->CloseDevice();
+    audio = new gxtkAudio(port);  // the fixture closes its own
+    ko_audio_SetAudioDevice(audio);
+}
+
 // Damaged or cut-off music is refused before it starts, with one line, and the channel stays
 // silent.
 TEST_F(Channels, DamagedMusicIsRefusedWithOneLine) {
