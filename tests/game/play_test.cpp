@@ -308,6 +308,23 @@ TEST(PlayRules, AHeldKeyWaitsTwentyFramesAReleaseDoesNot) {
     w.Release(kKeyRight);
 }
 
+// A tap shorter than one update (pressed and released between two) moves a standing hero once;
+// one made while he walks is ignored, as a held key would be.
+TEST(PlayRules, ATapBetweenTwoUpdatesWalksOnceAndIsIgnoredMidWalk) {
+    PlayWorld& w = PlayWorld::Get();
+    w.FlatRoom(3, 1);
+    w.Hold(kKeyRight);
+    w.Release(kKeyRight);
+    w.Update();
+    EXPECT_EQ(w.HeroState(), kWalking);
+    w.Update(5);
+    w.Hold(kKeyRight);  // mid-walk
+    w.Release(kKeyRight);
+    w.Update(40);
+    EXPECT_EQ(w.HeroState(), kIdle);
+    EXPECT_EQ(w.Hero(kHeroCol), 4);
+}
+
 struct PauseCase {
     std::string name;
     int key;               // a key to press, or 0
