@@ -11,6 +11,7 @@
 #include "runtime/runtime.h"
 
 class KoDisplayMode;
+class KoStateFileSteps;
 
 // What the host calls on the framework; every operation is a no-op here.
 class KoGameDelegate : public Object {
@@ -42,8 +43,11 @@ class KoGame : public KoPort {
     virtual bool Suspended();
     virtual int Millisecs();
     virtual void GetDate(Array<int> date);
+    // Saves the record (a KoStateSaveResult, host/state_file.h) through the state file steps.
     virtual int SaveState(String state);
     virtual String LoadState();
+    // The disk steps SaveState takes; null (the default) for the real disk.
+    void SetStateFileSteps(KoStateFileSteps* steps);
     virtual String LoadString(String path);
     bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
                       Array<bool> buttons) override;
@@ -93,6 +97,7 @@ class KoGame : public KoPort {
     template <class Call>
     void Deliver(Call call);
     int deliveryDepth = 0;  // delegate calls under way (more than one when one calls the host)
+    KoStateFileSteps* stateSteps = nullptr;
 };
 
 // The current host game (set by the KoGame constructor); the window-system callbacks reach
