@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "game/globals.h"
 #include "game/ids.h"
@@ -110,21 +109,25 @@ String Write(const Values& v) {
 
 namespace {
 
+// The fields read: settings with their checksum, badge words with theirs, and three score
+// groups of 21. Groups 3..7 are never read, so how many fields follow them does not matter.
+constexpr int kFieldsRead = kSettingsSlots + 1 + kBadgeWords + 1 + 3 * (kScoreGroupFields + 1);
+
 // The record's fields: the text between one "|" and the next. As with splitting the text at
-// every "|", the trailing separator gives a last, empty field and an empty text one field.
+// every "|", the trailing separator gives a last, empty field and an empty text one field. Only
+// the fields that can be read are found; Count stops one past them.
 class Fields {
    public:
     explicit Fields(const String& text) : units_(text.Data()), length_(text.Length()) {
-        starts_.push_back(0);
-        for (int i = 0; i < length_; ++i) {
-            if (units_[i] == '|') starts_.push_back(i + 1);
+        for (int i = 0; i < length_ && count_ <= kFieldsRead; ++i) {
+            if (units_[i] == '|') starts_[count_++] = i + 1;
         }
     }
-    int Count() const { return int(starts_.size()); }
+    int Count() const { return count_; }
     // The field's integer value as String::ToInt reads a text: atoi of the low bytes of its
     // first 63 units (its leading number, else 0). Read in place: the fields are many.
     int Value(int i) const {
-        int end = i + 1 < Count() ? starts_[i + 1] - 1 : length_;
+        int end = i + 1 < count_ ? starts_[i + 1] - 1 : length_;
         char low[64];
         int n = std::min(end - starts_[i], 63);
         for (int k = 0; k < n; ++k) low[k] = char(units_[starts_[i] + k] & 0xff);
@@ -135,7 +138,8 @@ class Fields {
    private:
     const Char* units_;
     int length_;
-    std::vector<int> starts_;
+    int count_ = 1;
+    std::array<int, kFieldsRead + 1> starts_{};  // where field i starts; the first at 0
 };
 
 void ResetSettings(Values* v) {
