@@ -1,6 +1,6 @@
 // Data paths, whole-file reading, the persisted state file and the local date: the file side of
 // KoGame. Depends on runtime/ (String, Array, gc_ext_malloced), host/state_file.h (the save's disk
-// steps) and POSIX.
+// steps) and POSIX (access, getcwd).
 //
 // Sections: paths - files - state file - date
 #include "host/data.h"
@@ -16,6 +16,8 @@
 
 const char* const ko_host_StateFile = "./.vesperstate";
 const char* const ko_host_StateTempFile = "./.vesperstate.tmp";
+const char* const ko_host_DamagedStateFile = "./.vesperstate.damaged";
+const char* const ko_host_DamagedStateTempFile = "./.vesperstate.damaged.tmp";
 
 // ---------------------------------------------------------------------------------------------
 // Paths
@@ -128,6 +130,40 @@ KoStateFileSteps& StepsOrDisk(KoStateFileSteps* steps) {
 int KoGame::SaveState(String state) {
     return ko_host_WriteStateFile(StepsOrDisk(stateSteps), ko_host_StateFile, ko_host_StateTempFile,
                                   ko_host_EncodeStateText(state));
+}
+
+bool KoGame::HasState() {
+    return access(ko_host_StateFile, F_OK) == 0;
+}
+
+namespace {
+// The file's bytes; false when it cannot be opened.
+bool ReadBytes(const char* path, std::string* bytes) {
+    FILE* f = fopen(path, "rb");
+    if (!f) return false;
+    char chunk[4096];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;) bytes->append(chunk, n);
+    fclose(f);
+    return true;
+}
+
+// `path` (relative to the working directory) as a full path, for a message to the player.
+std::string FullPath(const char* path) {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    std::string rest = strncmp(path, "./", 2) == 0 ? path + 2 : path;
+    return std::string(cwd) + (cwd[1] ? "/" : "") + rest;
+}
+}  // namespace
+
+String KoGame::KeepDamagedState() {
+    std::string bytes;
+    if (!ReadBytes(ko_host_StateFile, &bytes) || bytes.empty()) return String();
+    KoStateSaveResult kept = ko_host_WriteStateFile(StepsOrDisk(stateSteps), ko_host_DamagedStateFile,
+                                                    ko_host_DamagedStateTempFile, bytes);
+    // A copy whose folder could not be synced is still there to be found.
+    if (kept != kStateSaved && kept != kStateNotDurable) return String();
+    return String::FromUtf8(FullPath(ko_host_DamagedStateFile).c_str());
 }
 
 String KoGame::LoadState() {

@@ -46,7 +46,13 @@ class KoGame : public KoPort {
     // Saves the record (a KoStateSaveResult, host/state_file.h) through the state file steps.
     virtual int SaveState(String state);
     virtual String LoadState();
-    // The disk steps SaveState takes; null (the default) for the real disk.
+    // Whether there is a state file at all (there is none before the first save).
+    virtual bool HasState();
+    // Keeps the state file's bytes beside it, in ko_host_DamagedStateFile (replacing an older
+    // copy), written as carefully as a save: the full path of the copy, or the empty string when
+    // the file is missing or empty or the copy could not be written.
+    virtual String KeepDamagedState();
+    // The disk steps SaveState and KeepDamagedState take; null (the default) for the real disk.
     void SetStateFileSteps(KoStateFileSteps* steps);
     virtual String LoadString(String path);
     bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,

@@ -1,9 +1,10 @@
 // The saved record: settings, badge flags and the score lists of the three difficulties, kept
 // between runs as one line of "|"-separated integers in three checksummed sections. A section
-// whose checksum fails falls back to its defaults without touching the others.
+// whose checksum fails falls back to its defaults without touching the others; a record that
+// could not be read whole is kept aside once, and the player told so on standard error.
 // Depends on: game/shell/record.h, game/myapp.h (c_MyApp), game/globals.h (isOuya, overscan,
-// DebugMode), game/ids.h (settings slots), host/app.h (ko_app_SaveState, ko_app_LoadState),
-// runtime (String, koPrint).
+// DebugMode), game/ids.h (settings slots), host/app.h (ko_app_SaveState, ko_app_LoadState, the
+// damaged record's copy), runtime (String, koPrint, koPrintError).
 //
 // Sections: checksums - writing - reading - the game's p_Save and p_Load - p_LoadMenu
 //
@@ -244,6 +245,43 @@ void PutValues(const record::Values& v, c_MyApp* app) {
     for (int i = 0; i < record::kScoreEntries; ++i) app->m_HighScores[i] = v.scores[i];
 }
 
+// How each section is named to the player when it goes back to its defaults.
+const char* const kSectionNames[record::kSections] = {"settings", "badges", "difficulty 1 scores",
+                                                      "difficulty 2 scores", "difficulty 3 scores"};
+
+// The sections that were not loaded, as "a", "a and b" or "a, b and c".
+String ResetSections(const record::SectionReads& reads) {
+    String names;
+    int left = 0;
+    for (record::SectionRead r : reads) left += r != record::kLoaded;
+    for (int s = 0; s < record::kSections; ++s) {
+        if (reads[s] == record::kLoaded) continue;
+        --left;
+        names += String(kSectionNames[s]) + String(left > 1 ? ", " : left == 1 ? " and " : "");
+    }
+    return names;
+}
+
+// A record that is there but could not be read whole is set aside before the first save
+// replaces it, so nothing that could be recovered from it is lost, and the player is told.
+void ReportDamagedRecord(const record::SectionReads& reads, bool empty) {
+    String line = String(empty ? "The saved record was empty: " : "The saved record was damaged: ") +
+                  ResetSections(reads) + String(" went back to their defaults");
+    if (!empty) {
+        String copy = ko_app_KeepDamagedState();
+        line += copy.Length() > 0 ? String("; the damaged record is kept in ") + copy
+                                  : String("; no copy of the damaged record could be kept");
+    }
+    koPrintError(line);
+}
+
+bool AllLoaded(const record::SectionReads& reads) {
+    for (record::SectionRead r : reads) {
+        if (r != record::kLoaded) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int c_MyApp::p_Save() {
@@ -253,7 +291,8 @@ int c_MyApp::p_Save() {
     return 0;
 }
 
-// Sections missing from the record keep the values in place (the defaults at start-up).
+// Sections missing from the record keep the values in place (the defaults at start-up). A
+// record that was never saved (the first start) is not a damaged one.
 int c_MyApp::p_Load() {
     String text = ko_app_LoadState();
     if (DebugMode == 1) koPrint(text);
@@ -268,6 +307,7 @@ int c_MyApp::p_Load() {
         String line = record::ReadLine(s, reads[s]);
         if (line.Length() > 0) koPrint(line);
     }
+    if (!AllLoaded(reads) && ko_app_HasState()) ReportDamagedRecord(reads, text.Length() == 0);
     return 0;
 }
 
