@@ -272,7 +272,8 @@ TEST_F(Channels, ForkedCopyStopsTheMusicAndLeavesThroughExit) {
         void (*leave)(gxtkAudio*);
     } cases[] = {
         {"stop", [](gxtkAudio* a) { a->StopMusic(); }},
-        {"pause, then stop", [](gxtkAudio* a) {
+        {"pause, then stop",
+         [](gxtkAudio* a) {
              a->PauseMusic();
              a->StopMusic();
          }},
