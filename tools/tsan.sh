@@ -9,4 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh build-tsan -DTT_TSAN=ON
 export TSAN_OPTIONS="suppressions=$PWD/tools/tsan.supp report_signal_unsafe=0 ${TSAN_OPTIONS:-}"
-ctest --test-dir build-tsan --output-on-failure -j 2 -L '^(audio|reliability)$'
+# Left out here (they run in every other build): the two checks that the streamed music equals
+# the decoded track sample for sample over its whole length, which need the decoder to keep up
+# in real time (the sanitizer makes it some fifty times slower), and the window test, whose
+# reports all lie inside the window system's own libraries (GLFW, X11, xcb), which are not
+# built with the sanitizer either and may not be hidden here.
+export GTEST_FILTER="-Playback.StreamedMusicSoundsLikeTheWholeFilePlayedAtOnce:Playback.LoopingMusicRunsOnIntoItsStartSeamlessly"
+ctest --test-dir build-tsan --output-on-failure -j 2 -L '^(audio|reliability)$' -E window_xvfb
