@@ -431,6 +431,9 @@ class MusicStream {
     }
 
     // Under the lock: queues piece_ in a free buffer, behind what the source still has to play.
+    // The source may run dry between the look at it and the queueing (OpenAL's mixer does not
+    // wait for the lock); it then counts the new piece finished at once, unplayed, so the piece
+    // is taken off again with the played ones and queued anew on the rewound source.
     void QueueNext(int frames) {
         Revive();
         ALuint buffer = free_.back();
@@ -439,6 +442,11 @@ class MusicStream {
             buffer, format_, piece_.data(),
             static_cast<ALsizei>(static_cast<size_t>(frames) * decoder_->channels * decoder_->format),
             decoder_->hertz);
+        alSourceQueueBuffers(source_, 1, &buffer);
+        if (SourceState(source_) != AL_STOPPED) return;
+        Unqueue();
+        free_.erase(std::remove(free_.begin(), free_.end(), buffer), free_.end());
+        alSourceRewind(source_);
         alSourceQueueBuffers(source_, 1, &buffer);
     }
 
@@ -480,12 +488,12 @@ class MusicStream {
         return queued;
     }
 
-    // Under the lock: a source that is neither playing nor held by the game starts (again) once
-    // something is queued on it.
+    // Under the lock: a rewound source starts (again) once something is queued on it, unless
+    // the game holds the music. A stopped one is never started: it would play its whole queue,
+    // the pieces it has played included; it is rewound first (Revive).
     void KeepPlaying() {
         if (!playing_ || suspended_) return;
-        ALint state = SourceState(source_);
-        if (state == AL_PLAYING || state == AL_PAUSED || Queued() == 0) return;
+        if (SourceState(source_) != AL_INITIAL || Queued() == 0) return;
         alSourcePlay(source_);
     }
 

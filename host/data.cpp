@@ -1,6 +1,6 @@
 // Data paths, whole-file reading, the persisted state file and the local date: the file side of
 // KoGame. Depends on runtime/ (String, Array, gc_ext_malloced), host/state_file.h (the save's disk
-// steps) and POSIX (access, getcwd, pread).
+// steps) and POSIX (access, getcwd, open, pread).
 //
 // Sections: paths - files - state file - date
 #include "host/data.h"

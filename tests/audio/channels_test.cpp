@@ -272,7 +272,8 @@ TEST_F(Channels, ForkedCopyStopsTheMusicAndLeavesThroughExit) {
         void (*leave)(gxtkAudio*);
     } cases[] = {
         {"stop", [](gxtkAudio* a) { a->StopMusic(); }},
-        {"pause, then stop", [](gxtkAudio* a) {
+        {"pause, then stop",
+         [](gxtkAudio* a) {
              a->PauseMusic();
              a->StopMusic();
          }},
@@ -344,6 +345,19 @@ TEST_F(Channels, MusicPumpedFromTheFrameWhereThereAreNoThreads) {
     audio->CloseDevice();
     audio = new gxtkAudio(port);  // the fixture closes its own
     ko_audio_SetAudioDevice(audio);
+}
+
+// The game loads an Ogg file while a looping track reopens its own decoder at every pass on the
+// stream's thread: the decoder's shared table must already be filled, once, rather than
+// written by both (a ThreadSanitizer build reports the race; any build checks the loads).
+TEST_F(Channels, OggLoadedWhileLoopingMusicReopensItsDecoder) {
+    ASSERT_EQ(audio->PlayMusic(musicOgg.c_str(), 1), 0);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_NE(audio->LoadSample(musicOgg.c_str()), nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    EXPECT_EQ(audio->MusicState(), kChannelPlaying);
+    audio->StopMusic();
 }
 
 // Damaged or cut-off music is refused before it starts, with one line, and the channel stays

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <AL/al.h>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,8 +40,23 @@ int Peak(const std::vector<int16_t>& samples) {
     return peak;
 }
 
+// Waits until the capture holds `seconds` more of sound. The mixer renders into it in real time
+// but falls behind on a busy machine and then catches up at once, so a wall-clock wait would
+// let the test act at another point of the sound than it meant to; wall time only bounds the
+// wait. Without a capture being written, a plain wait.
 void Sleep(double seconds) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    struct stat info;
+    if (capturePath.empty() || stat(capturePath.c_str(), &info) != 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        return;
+    }
+    const off_t kFrameBytes = 4;  // 16-bit stereo
+    off_t target = info.st_size + static_cast<off_t>(seconds * kRate) * kFrameBytes;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(10 * seconds + 10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (stat(capturePath.c_str(), &info) != 0 || info.st_size >= target) return;
+    }
 }
 
 // A mono 440 Hz tone of `seconds` written as a WAV file; returns its path.
@@ -349,32 +365,55 @@ double MusicThreadCpuSeconds() {
     return seconds;
 }
 
-// The first frame from `from` on where both channels stay silent (the mixer's dither aside)
-// for `frames` frames.
-size_t SilenceFrom(const Capture& c, size_t from, size_t frames) {
-    size_t quiet = 0;
-    for (size_t i = from; i < c.left.size(); ++i) {
-        quiet = (std::abs(c.left[i]) <= 2 && std::abs(c.right[i]) <= 2) ? quiet + 1 : 0;
-        if (quiet == frames) return i + 1 - frames;
-    }
-    return c.left.size();
+// A sounding stretch of a capture (between silences, the mixer's dither aside) and where in
+// the track it plays from: `at` is SIZE_MAX when it is no part of the track.
+struct Stretch {
+    size_t from, length, at;
+};
+
+bool Silent(const Capture& c, size_t i) {
+    return std::abs(c.left[i]) <= 2 && std::abs(c.right[i]) <= 2;
 }
 
-// The first loud frame from `from` on.
-size_t LoudFrom(const Capture& c, size_t from) {
-    while (from < c.left.size() && std::abs(c.left[from]) <= 300 && std::abs(c.right[from]) <= 300) ++from;
-    return from;
+// How many frames of the capture from `from` on match the track from `at` on, up to `count`.
+size_t Matching(const Capture& c, size_t from, const std::vector<int16_t>& track, size_t at, size_t count,
+                bool loops) {
+    size_t n = 0;
+    while (n < count && LargestDifference(c, from + n, track, at + n, 1, loops) <= 2) ++n;
+    return n;
 }
 
-// Where in the track the capture from `from` on continues: the first offset at or after `at`
-// (up to `span` frames further) whose next frames the capture matches; SIZE_MAX when none.
-size_t TrackOffsetOf(const Capture& c, size_t from, const std::vector<int16_t>& track, size_t at, size_t span,
-                     bool loops) {
-    const size_t kProbe = 400;
-    for (size_t j = at; j <= at + span; ++j) {
-        if (LargestDifference(c, from, track, j, kProbe, loops) <= 2) return j;
+// The capture cut at every silence of 8 frames or more (a source that ran dry and started
+// again, however short the gap) and wherever the sound stops following the track (a source
+// stopped and started again between two of the mixer's periods leaves no silence), each
+// stretch of 64 frames or more placed in the track: looked for from where the one before it
+// ended, onwards.
+std::vector<Stretch> Stretches(const Capture& c, const std::vector<int16_t>& track, bool loops) {
+    const size_t kSplit = 8, kShortest = 64, kProbe = 400;
+    const size_t frames = track.size() / 2;
+    std::vector<Stretch> out;
+    size_t i = 0, expect = 0;
+    while (i < c.left.size()) {
+        while (i < c.left.size() && Silent(c, i)) ++i;
+        size_t from = i, quiet = 0;
+        while (i < c.left.size() && quiet < kSplit) quiet = Silent(c, i++) ? quiet + 1 : 0;
+        size_t length = i - from - quiet;
+        if (length < kShortest) continue;
+        Stretch st{from, length, SIZE_MAX};
+        size_t probe = std::min(kProbe, length);
+        for (size_t n = 0; n < frames && st.at == SIZE_MAX; ++n) {
+            size_t j = loops ? (expect + n) % frames : expect + n;
+            if (j >= frames) break;
+            if (LargestDifference(c, from, track, j, probe, loops) <= 2) st.at = j;
+        }
+        if (st.at != SIZE_MAX) {
+            st.length = std::max(probe, Matching(c, from, track, st.at, length, loops));
+            i = from + st.length;
+            expect = loops ? (st.at + st.length) % frames : st.at + st.length;
+        }
+        out.push_back(st);
     }
-    return SIZE_MAX;
+    return out;
 }
 
 // A track that runs dry is heard again as soon as the stream can feed it, from where the
@@ -426,6 +465,8 @@ TEST_F(Playback, MusicThatRanDryPlaysOnAndTheThreadIdles) {
         EXPECT_EQ(audio->MusicState(), kChannelPlaying);
         if (!k.loop) Sleep(k.seconds);
         EXPECT_EQ(audio->MusicState(), k.loop ? kChannelPlaying : kChannelStopped);
+        struct stat info;
+        size_t stoppedAt = stat(capturePath.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) / 4 : 0;
         audio->StopMusic();
         Capture c = Finish();
         audio = nullptr;
@@ -433,28 +474,35 @@ TEST_F(Playback, MusicThatRanDryPlaysOnAndTheThreadIdles) {
         EXPECT_GE(cpuBefore, 0) << "the music thread is there";
         EXPECT_LT(cpuAfter - cpuBefore, 0.25) << "the thread sleeps between passes";
 
-        size_t loud = FirstLoud(track), frames = track.size() / 2;
-        size_t start = FirstSounding(c);
-        ASSERT_LT(start, c.left.size()) << "heard at all";
-        size_t atTrack = loud;
-        if (k.trouble != kStartedSuspended) {
-            size_t gap = SilenceFrom(c, start, 32);
-            ASSERT_LT(gap, c.left.size()) << "a gap where it ran dry";
-            EXPECT_LE(LargestDifference(c, start, track, loud, gap - start, k.loop), 2) << "before the gap";
-            size_t resumed = LoudFrom(c, gap);
-            ASSERT_LT(resumed + kRate / 2, c.left.size()) << "heard again";
-            size_t played = loud + (gap - start);
-            atTrack = TrackOffsetOf(c, resumed, track, played, 2 * kRate, k.loop);
-            ASSERT_NE(atTrack, SIZE_MAX) << "goes on with the track's later samples";
-            // Ran dry by itself, it goes on at the very next sample (give or take the quiet
-            // frames on either side of the gap); a lost piece would be thousands of frames.
-            if (k.trouble == kStall) EXPECT_LT(atTrack - played, 200u) << "nothing lost";
-            start = resumed;
+        // Every stretch heard is the track's, each going on where the one before stopped (give
+        // or take the quiet frames at its edges): nothing lost or repeated where it ran dry by
+        // itself; where its source was stopped, the queued pieces it had not played are gone
+        // once, and no more. A gap on a busy machine (the mixer catching up faster than the
+        // thread refills) only adds a stretch.
+        const size_t frames = track.size() / 2, kEdge = 48;
+        std::vector<Stretch> heard = Stretches(c, track, k.loop);
+        ASSERT_FALSE(heard.empty()) << "heard at all";
+        if (k.trouble != kStartedSuspended) EXPECT_GE(heard.size(), 2u) << "a gap where it ran dry";
+        int jumps = 0;
+        for (size_t i = 0; i < heard.size(); ++i) {
+            SCOPED_TRACE("stretch " + std::to_string(i) + " of " + std::to_string(heard.size()));
+            ASSERT_NE(heard[i].at, SIZE_MAX) << "the track's own samples";
+            if (i == 0) {
+                EXPECT_LE(heard[i].at, FirstLoud(track)) << "from its start";
+                continue;
+            }
+            size_t end = heard[i - 1].at + heard[i - 1].length;
+            size_t skipped = k.loop ? (heard[i].at + frames - end % frames) % frames : heard[i].at - end;
+            if (skipped > kEdge) ++jumps;
+            if (k.trouble == kStoppedBehindItsBack) EXPECT_LE(skipped, static_cast<size_t>(1.25 * kRate));
         }
-        size_t count = k.loop ? static_cast<size_t>(0.8 * kRate) : frames - atTrack + kRate / 4;
-        ASSERT_LT(start + count, c.left.size());
-        EXPECT_LE(LargestDifference(c, start, track, atTrack, count, k.loop), 2)
-            << "the track's next samples, " << (k.loop ? "on and on" : "to its end, then silence");
+        EXPECT_EQ(jumps, k.trouble == kStoppedBehindItsBack ? 1 : 0) << "pieces lost or played twice";
+        const Stretch& last = heard.back();
+        if (k.loop) {
+            EXPECT_GT(last.from + last.length + kRate / 10, stoppedAt) << "heard until stopped";
+        } else {
+            EXPECT_GE(last.at + last.length + kEdge, frames) << "played to its end";
+        }
     }
 }
 
