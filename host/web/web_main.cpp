@@ -41,7 +41,8 @@ EMSCRIPTEN_KEEPALIVE const char* tumbletop_probe() {
     int mode = app ? app->m_Mode : 0;
     int score = app ? app->m_Score : 0;
     int platform = app ? app->m_Platform : 0;
-    bool padShown = OnScreenControls == 1 && mode > ids::kModeStart;
+    // The game draws its pad under the same condition (its frame dispatch).
+    bool padShown = OnScreenControls == 1 && mode > ids::kModeStart && iCadeControls == 0;
     int music = ko_audio_device ? ko_audio_device->MusicState() : 0;
     char text[256];
     snprintf(text, sizeof text,
