@@ -3,12 +3,16 @@
 // sounds are short; the checks are on the captured sound, not on how long the calls took.
 // Depends on: audio/audio_device.h, audio/audio.h, tests/audio support, runtime, gtest.
 #include <gtest/gtest.h>
+#include <AL/al.h>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -36,8 +40,23 @@ int Peak(const std::vector<int16_t>& samples) {
     return peak;
 }
 
+// Waits until the capture holds `seconds` more of sound. The mixer renders into it in real time
+// but falls behind on a busy machine and then catches up at once, so a wall-clock wait would
+// let the test act at another point of the sound than it meant to; wall time only bounds the
+// wait. Without a capture being written, a plain wait.
 void Sleep(double seconds) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    struct stat info;
+    if (capturePath.empty() || stat(capturePath.c_str(), &info) != 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        return;
+    }
+    const off_t kFrameBytes = 4;  // 16-bit stereo
+    off_t target = info.st_size + static_cast<off_t>(seconds * kRate) * kFrameBytes;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(10 * seconds + 10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (stat(capturePath.c_str(), &info) != 0 || info.st_size >= target) return;
+    }
 }
 
 // A mono 440 Hz tone of `seconds` written as a WAV file; returns its path.
@@ -316,6 +335,175 @@ TEST_F(Playback, PausedAndSuspendedMusicCarriesOnWhereItStopped) {
     double heard = 0;
     for (const Capture::Run& run : runs) heard += run.length;
     EXPECT_NEAR(heard, kSeconds, 0.08) << "the whole track, nothing lost or repeated";
+}
+
+// ---------------------------------------------------------------------------- music that ran dry
+
+// CPU seconds the music stream's thread has used, from the thread's own counters (the thread
+// names itself); -1 when there is no such thread.
+double MusicThreadCpuSeconds() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return -1;
+    double seconds = -1;
+    while (dirent* entry = readdir(tasks)) {
+        std::string task = std::string("/proc/self/task/") + entry->d_name;
+        std::ifstream comm(task + "/comm");
+        std::string name;
+        if (!std::getline(comm, name) || name != "tt-music") continue;
+        std::ifstream stat(task + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        std::istringstream fields(line.substr(line.rfind(')') + 2));  // after "pid (name) "
+        std::string field;
+        long long ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14 || i == 15) ticks += std::stoll(field);  // utime, stime
+        }
+        seconds = static_cast<double>(ticks) / sysconf(_SC_CLK_TCK);
+    }
+    closedir(tasks);
+    return seconds;
+}
+
+// A sounding stretch of a capture (between silences, the mixer's dither aside) and where in
+// the track it plays from: `at` is SIZE_MAX when it is no part of the track.
+struct Stretch {
+    size_t from, length, at;
+};
+
+bool Silent(const Capture& c, size_t i) {
+    return std::abs(c.left[i]) <= 2 && std::abs(c.right[i]) <= 2;
+}
+
+// How many frames of the capture from `from` on match the track from `at` on, up to `count`.
+size_t Matching(const Capture& c, size_t from, const std::vector<int16_t>& track, size_t at, size_t count,
+                bool loops) {
+    size_t n = 0;
+    while (n < count && LargestDifference(c, from + n, track, at + n, 1, loops) <= 2) ++n;
+    return n;
+}
+
+// The capture cut at every silence of 8 frames or more (a source that ran dry and started
+// again, however short the gap) and wherever the sound stops following the track (a source
+// stopped and started again between two of the mixer's periods leaves no silence), each
+// stretch of 64 frames or more placed in the track: looked for from where the one before it
+// ended, onwards.
+std::vector<Stretch> Stretches(const Capture& c, const std::vector<int16_t>& track, bool loops) {
+    const size_t kSplit = 8, kShortest = 64, kProbe = 400;
+    const size_t frames = track.size() / 2;
+    std::vector<Stretch> out;
+    size_t i = 0, expect = 0;
+    while (i < c.left.size()) {
+        while (i < c.left.size() && Silent(c, i)) ++i;
+        size_t from = i, quiet = 0;
+        while (i < c.left.size() && quiet < kSplit) quiet = Silent(c, i++) ? quiet + 1 : 0;
+        size_t length = i - from - quiet;
+        if (length < kShortest) continue;
+        Stretch st{from, length, SIZE_MAX};
+        size_t probe = std::min(kProbe, length);
+        for (size_t n = 0; n < frames && st.at == SIZE_MAX; ++n) {
+            size_t j = loops ? (expect + n) % frames : expect + n;
+            if (j >= frames) break;
+            if (LargestDifference(c, from, track, j, probe, loops) <= 2) st.at = j;
+        }
+        if (st.at != SIZE_MAX) {
+            st.length = std::max(probe, Matching(c, from, track, st.at, length, loops));
+            i = from + st.length;
+            expect = loops ? (st.at + st.length) % frames : st.at + st.length;
+        }
+        out.push_back(st);
+    }
+    return out;
+}
+
+// A track that runs dry is heard again as soon as the stream can feed it, from where the
+// decoder is, with nothing of it lost or repeated when it ran dry by itself; and the stream's
+// thread idles meanwhile instead of taking back and refilling a stopped source without end.
+// The cases: its reads held up well past the queue's length (a disk waking up), for a looping
+// and a play-once track; its source stopped behind the game's back; and a track started while
+// the game was suspended.
+TEST_F(Playback, MusicThatRanDryPlaysOnAndTheThreadIdles) {
+    enum Trouble { kStall, kStoppedBehindItsBack, kStartedSuspended };
+    struct Case {
+        const char* name;
+        Trouble trouble;
+        bool loop;
+        double seconds;
+    } cases[] = {
+        {"reads stalled, looping", kStall, true, 2.2},
+        {"reads stalled, play once", kStall, false, 4.0},
+        {"stopped behind its back", kStoppedBehindItsBack, true, 2.2},
+        {"started while suspended", kStartedSuspended, true, 2.2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (!audio) SetUp();
+        std::string path = MusicFile("dry.ogg", k.seconds);
+        std::vector<int16_t> track = Decoded(path);
+        if (k.trouble == kStartedSuspended) audio->Suspend();
+        ASSERT_EQ(audio->PlayMusic(path.c_str(), k.loop ? 1 : 0), 0);
+        Sleep(0.4);
+        switch (k.trouble) {
+            case kStall:
+                port->gate.Hold();
+                for (int i = 0; i < 400 && port->gate.Stalled() == 0; ++i) Sleep(0.01);
+                ASSERT_GT(port->gate.Stalled(), 0) << "a read was held up";
+                Sleep(1.5);  // past the queue's length: the source runs dry
+                port->gate.Release();
+                break;
+            case kStoppedBehindItsBack:
+                alSourceStop(audio->channels[kMusicChannel].source);
+                break;
+            case kStartedSuspended:
+                EXPECT_EQ(audio->MusicState(), kChannelPlaying);
+                audio->Resume();
+                break;
+        }
+        double cpuBefore = MusicThreadCpuSeconds();
+        Sleep(1.0);
+        double cpuAfter = MusicThreadCpuSeconds();
+        EXPECT_EQ(audio->MusicState(), kChannelPlaying);
+        if (!k.loop) Sleep(k.seconds);
+        EXPECT_EQ(audio->MusicState(), k.loop ? kChannelPlaying : kChannelStopped);
+        struct stat info;
+        size_t stoppedAt = stat(capturePath.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) / 4 : 0;
+        audio->StopMusic();
+        Capture c = Finish();
+        audio = nullptr;
+        unlink(path.c_str());
+        EXPECT_GE(cpuBefore, 0) << "the music thread is there";
+        EXPECT_LT(cpuAfter - cpuBefore, 0.25) << "the thread sleeps between passes";
+
+        // Every stretch heard is the track's, each going on where the one before stopped (give
+        // or take the quiet frames at its edges): nothing lost or repeated where it ran dry by
+        // itself; where its source was stopped, the queued pieces it had not played are gone
+        // once, and no more. A gap on a busy machine (the mixer catching up faster than the
+        // thread refills) only adds a stretch.
+        const size_t frames = track.size() / 2, kEdge = 48;
+        std::vector<Stretch> heard = Stretches(c, track, k.loop);
+        ASSERT_FALSE(heard.empty()) << "heard at all";
+        if (k.trouble != kStartedSuspended) EXPECT_GE(heard.size(), 2u) << "a gap where it ran dry";
+        int jumps = 0;
+        for (size_t i = 0; i < heard.size(); ++i) {
+            SCOPED_TRACE("stretch " + std::to_string(i) + " of " + std::to_string(heard.size()));
+            ASSERT_NE(heard[i].at, SIZE_MAX) << "the track's own samples";
+            if (i == 0) {
+                EXPECT_LE(heard[i].at, FirstLoud(track)) << "from its start";
+                continue;
+            }
+            size_t end = heard[i - 1].at + heard[i - 1].length;
+            size_t skipped = k.loop ? (heard[i].at + frames - end % frames) % frames : heard[i].at - end;
+            if (skipped > kEdge) ++jumps;
+            if (k.trouble == kStoppedBehindItsBack) EXPECT_LE(skipped, static_cast<size_t>(1.25 * kRate));
+        }
+        EXPECT_EQ(jumps, k.trouble == kStoppedBehindItsBack ? 1 : 0) << "pieces lost or played twice";
+        const Stretch& last = heard.back();
+        if (k.loop) {
+            EXPECT_GT(last.from + last.length + kRate / 10, stoppedAt) << "heard until stopped";
+        } else {
+            EXPECT_GE(last.at + last.length + kEdge, frames) << "played to its end";
+        }
+    }
 }
 
 TEST_F(Playback, VolumeSetBeforePlayingApplies) {
