@@ -163,8 +163,10 @@ bool EndsWithClosingPage(FILE* f, long size) {
     std::vector<unsigned char> bytes(tail);
     bool read = fread(bytes.data(), 1, tail, f) == static_cast<size_t>(tail);
     if (fseek(f, start, SEEK_SET) != 0 || !read) return false;
+    // Byte by byte from the end, so the first letter is tested before a call to memcmp: most
+    // places are not a page, and a sanitizer build traces every memcmp.
     for (long at = tail - 27; at >= 0; --at) {
-        if (memcmp(&bytes[at], "OggS", 4) != 0 || !(bytes[at + 5] & 0x04)) continue;
+        if (bytes[at] != 'O' || memcmp(&bytes[at], "OggS", 4) != 0 || !(bytes[at + 5] & 0x04)) continue;
         long segments = bytes[at + 26];
         long end = at + 27 + segments;
         if (end > tail) continue;
@@ -239,17 +241,43 @@ bool HeadersAreSound(FILE* f, long size) {
 constexpr int kFirstVorbisArena = 512 * 1024;
 constexpr int kMaxVorbisArena = 32 * 1024 * 1024;
 
-stb_vorbis* OpenInArena(FILE* f, std::unique_ptr<char[]>* arena) {
+struct VorbisArena {
+    std::unique_ptr<char[]> block;
+    int size = 0;
+};
+
+// The block a closed decoder leaves behind, for the next decoder this thread opens: a run of Ogg
+// effects loaded at start-up, or a track reopened to loop, then reuses pages already mapped and
+// filled instead of faulting in a fresh half megabyte each time, and a stream whose tables need
+// a larger block does not climb through the smaller ones again. The larger block is the one
+// kept, so a thread holds at most one idle block, no larger than the ceiling.
+thread_local VorbisArena t_spareArena;
+
+void LeaveSpare(VorbisArena* arena) {
+    if (arena->block && arena->size > t_spareArena.size) t_spareArena = std::move(*arena);
+}
+
+// Opens the decoder on the file from its current position, in `arena` as it is (a rewound
+// stream keeps the block it already grew), else in this thread's spare block or a new one.
+stb_vorbis* OpenInArena(FILE* f, VorbisArena* arena) {
     long start = ftell(f);
-    for (int size = kFirstVorbisArena; start >= 0 && size <= kMaxVorbisArena; size *= 4) {
-        arena->reset(new char[size]);
-        stb_vorbis_alloc alloc = {arena->get(), size};
-        int error = 0;
-        if (fseek(f, start, SEEK_SET) != 0) break;
-        stb_vorbis* v = stb_vorbis_open_file(f, 0, &error, &alloc);
-        if (v || error != VORBIS_outofmem) return v;
+    if (!arena->block) {
+        *arena = std::move(t_spareArena);
+        t_spareArena.size = 0;
     }
-    return nullptr;
+    if (!arena->block) {
+        arena->block.reset(new char[kFirstVorbisArena]);
+        arena->size = kFirstVorbisArena;
+    }
+    for (;;) {
+        if (start < 0 || fseek(f, start, SEEK_SET) != 0) return nullptr;
+        stb_vorbis_alloc alloc = {arena->block.get(), arena->size};
+        int error = 0;
+        stb_vorbis* v = stb_vorbis_open_file(f, 0, &error, &alloc);
+        if (v || error != VORBIS_outofmem || arena->size > kMaxVorbisArena / 4) return v;
+        arena->size *= 4;
+        arena->block.reset(new char[arena->size]);
+    }
 }
 
 }  // namespace
@@ -270,6 +298,7 @@ class OggPieces : public MusicDecoder {
     OggPieces(FILE* f, bool owns) : file_(f), owns_(owns) {}
     ~OggPieces() override {
         if (v_) stb_vorbis_close(v_);
+        LeaveSpare(&arena_);
         if (owns_ && file_) fclose(file_);
     }
 
@@ -348,7 +377,7 @@ class OggPieces : public MusicDecoder {
     FILE* file_;
     bool owns_;
     long start_ = 0, end_ = 0;  // where the stream starts and ends in the file
-    std::unique_ptr<char[]> arena_;
+    VorbisArena arena_;
     stb_vorbis* v_ = nullptr;
     float** outputs_ = nullptr;  // the decoder's last frame, per channel
     int held_ = 0, used_ = 0, held_channels_ = 0;

@@ -9,6 +9,10 @@
 // A few kilobytes of Ogg can hold minutes of silence, so the work one input may cause is
 // bounded: the loader is held to a length limit of a few seconds (the same refusal as the real
 // limit, sooner) and the stream is read no further than that.
+// Opening the decoder (its codebook tables) is most of an input's time, and every check above
+// opens it once more, so each input runs the loader and then, chosen by a hash of its bytes,
+// nothing more, the stream, or the stream and its rewind: every check still runs on a steady
+// share of inputs, and a mutation anywhere in a file moves it to another choice.
 // Depends on: audio/sound_data.h, fuzz_input.h.
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +26,16 @@ namespace {
 // The length limit here, in sample frames: far more than any seed holds (a tenth of a second),
 // few enough that no input decodes for long.
 constexpr long long kMaxFuzzFrames = 1 << 16;
+
+// What an input is checked for beyond the loader's contract.
+enum class Checks { kLoaderOnly, kStream, kStreamAndRewind, kCount };
+
+// Not traced for coverage: its loop would add a traced comparison per byte to every input.
+__attribute__((no_sanitize("coverage"))) Checks ChooseChecks(const uint8_t* data, size_t size) {
+    unsigned hash = 2166136261u;  // FNV-1a
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+    return static_cast<Checks>(hash % static_cast<unsigned>(Checks::kCount));
+}
 
 // Piece sizes from a little generator seeded by the input, so each input reads differently.
 struct Pieces {
@@ -73,6 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TouchAll(pcm, static_cast<size_t>(length) * channels * format);
     }
 
+    Checks checks = ChooseChecks(data, size);
+    if (checks == Checks::kLoaderOnly) {
+        free(pcm);
+        return 0;
+    }
     std::unique_ptr<MusicDecoder> stream = OpenMusicDecoder(OpenBytes(data, size), String("fuzz.ogg"));
     if (pcm) {
         FUZZ_CHECK(stream != nullptr);
@@ -80,8 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Pieces sizes{static_cast<unsigned>(size)};
         const short* samples = reinterpret_cast<const short*>(pcm);
         FUZZ_CHECK(ReadAll(stream.get(), &sizes, samples, length, length) == length);
-        FUZZ_CHECK(stream->Rewind());
-        FUZZ_CHECK(ReadAll(stream.get(), &sizes, samples, length, length) == length);
+        if (checks == Checks::kStreamAndRewind) {
+            FUZZ_CHECK(stream->Rewind());
+            FUZZ_CHECK(ReadAll(stream.get(), &sizes, samples, length, length) == length);
+        }
     } else if (stream) {
         FUZZ_CHECK(stream->channels == 1 || stream->channels == 2);
         FUZZ_CHECK(stream->hertz >= kMinOggHertz && stream->hertz <= kMaxOggHertz);

@@ -1,6 +1,6 @@
 // Sound file decoding: a table of good and malformed WAV files built here byte by byte, every
-// truncation of a good file, Ogg Vorbis files encoded here (length, limits, damage), and the
-// choice of reader by extension.
+// truncation of a good file, Ogg Vorbis files encoded here (length, limits, damage, decoding
+// alike whatever was decoded before on the thread), and the choice of reader by extension.
 // Depends on: audio/sound_data.h, tests/audio (WAV builders, Ogg writer), runtime, gtest.
 //
 // Sections: WAV files, field by field | choosing the reader | Ogg Vorbis
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/audio/audio_test_support.h"
@@ -393,6 +394,33 @@ TEST(OggReader, LengthAndSizeLimits) {
     d.data = ko_audio_LoadAudioPath(path.c_str(), &d.length, &d.channels, &d.format, &d.hertz);
     EXPECT_EQ(d.data, nullptr);
     unlink(path.c_str());
+}
+
+// The decoder works in the block the last closed decoder of its thread left behind, tables and
+// all: what a file decodes to must not depend on what was decoded there before it, a setup
+// that broke off half-built (damaged codebooks) included.
+TEST(OggReader, DecodesAlikeWhateverTheThreadDecodedBefore) {
+    const Bytes track = EncodeOgg(6000, 2, 22050);
+    const Bytes other = EncodeOgg(3000, 1, 44100);
+    Bytes damaged = EncodeOgg(3000, 1, 16000);
+    const size_t page2 = PageLength(damaged, 0);
+    const size_t middle = page2 + PageLength(damaged, page2) / 2;
+    for (uint32_t i = 0; i < 8; ++i) PatchPage(damaged, page2, middle + 4 * i, 0x9e3779b9u * (i + 1), 4);
+    auto decode = [](const Bytes& bytes) {
+        Decoded d;
+        DecodeOgg(bytes, &d);
+        size_t n = d.data ? static_cast<size_t>(d.length) * d.channels * d.format : 0;
+        return Bytes(d.data, d.data + n);
+    };
+    Bytes first;
+    std::thread([&] { first = decode(track); }).join();  // the thread's first decoder: a new block
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(decode(damaged).empty()) << "the damage must break the setup";
+    const Bytes* befores[] = {&other, &damaged, &track};
+    for (const Bytes* before : befores) {
+        decode(*before);
+        EXPECT_TRUE(decode(track) == first);
+    }
 }
 
 }  // namespace
