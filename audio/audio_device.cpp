@@ -203,7 +203,11 @@ constexpr auto kStreamPoll = std::chrono::milliseconds(40);
 // How long the process's exit waits for a stream's thread to see that it must stop.
 constexpr auto kExitWait = std::chrono::milliseconds(500);
 // The stream's thread by name, as a profiler or a test finds it among the process's threads.
+// Naming a thread is a GNU extension; a C library without it (the browser's, where the stream
+// has no thread anyway) leaves it unnamed.
+#ifdef __GLIBC__
 constexpr const char* kMusicThreadName = "tt-music";
+#endif
 
 }  // namespace
 
@@ -389,7 +393,9 @@ class MusicStream {
     // The thread: a pass, then sleep until the next look or until the game wakes it. Every
     // pass ends in a sleep, whatever the source does.
     void Run() {
+#ifdef __GLIBC__
         pthread_setname_np(pthread_self(), kMusicThreadName);
+#endif
         while (!quit_) {
             Pump();
             std::unique_lock<std::recursive_mutex> lock(AlLock());
