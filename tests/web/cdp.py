@@ -19,7 +19,6 @@ import json
 import os
 import shutil
 import signal
-import socket
 import struct
 import subprocess
 import tempfile
@@ -241,6 +240,9 @@ class Browser:
 
 # ============================================================================ page
 
+# What the browser asks a site for by itself: a missing one is no fault of the page.
+BROWSER_OWN_REQUESTS = ("/favicon.ico",)
+
 
 class Page:
     """One tab: its DevTools session, and what its console and errors said."""
@@ -279,8 +281,10 @@ class Page:
         return mine
 
     def errors(self):
+        """Console errors and uncaught exceptions, less the browser's own favicon request."""
         self.take_events()
-        return [text for level, text in self.console if level in ("error", "exception", "assert")]
+        return [text for level, text in self.console if level in ("error", "exception", "assert")
+                and not any(own in text for own in BROWSER_OWN_REQUESTS)]
 
     # ---- loading and script
 

@@ -39,8 +39,6 @@ PLATFORM_KEYBOARD, PLATFORM_JOYSTICK, PLATFORM_TOUCH = 0, 1, 2
 START_BUTTON = (570, 432)
 STOPPED_LINE = "Tumbletop has stopped"
 RECORD_NAME = ".vesperstate"
-# Requests the browser makes by itself, not the page: their failures are no fault of the page.
-BROWSER_OWN = ("favicon.ico",)
 # Time-outs, generous for a loaded two-core machine running SwiftShader.
 LOAD_S, SCREEN_S, MOVE_S = 60, 30, 60
 
@@ -178,11 +176,8 @@ class Game:
         finally:
             self.page.key_up(key)
 
-    def errors(self):
-        return [e for e in self.page.errors() if not any(own in e for own in BROWSER_OWN)]
-
     def check_no_errors(self, when):
-        errors = self.errors()
+        errors = self.page.errors()
         if errors:
             raise StepFailed("the console had errors %s:\n  %s" % (when, "\n  ".join(errors)))
 
