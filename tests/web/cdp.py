@@ -185,17 +185,16 @@ class Browser:
         deadline = time.monotonic() + timeout
         while True:
             reply = self._receive(deadline - time.monotonic())
-            if reply is None:
-                if time.monotonic() > deadline:
-                    raise StepFailed("no answer to %s within %.0f s" % (method, timeout))
-                continue
-            if reply.get("id") == self._next_id:
+            if reply is None and time.monotonic() > deadline:
+                raise StepFailed("no answer to %s within %.0f s" % (method, timeout))
+            if isinstance(reply, dict) and reply.get("id") == self._next_id:
                 if "error" in reply:
                     raise StepFailed("%s failed: %s" % (method, reply["error"].get("message")))
                 return reply.get("result", {})
 
     def _receive(self, wait):
-        """One message (an event is kept and None returned), or None once `wait` s pass."""
+        """One message: a reply is returned; an event is kept and True returned; None once
+        `wait` s pass with nothing."""
         self.ws.settimeout(max(0.01, wait))
         try:
             raw = self.ws.recv()
@@ -204,16 +203,14 @@ class Browser:
         message = json.loads(raw)
         if "method" in message:
             self.events.append((message.get("sessionId"), message["method"], message.get("params", {})))
-            return None
+            return True
         return message
 
     def pump(self, seconds=0.0):
-        """Takes in the events that arrived (for up to `seconds`)."""
+        """Takes in every event that has arrived, and those arriving for `seconds` more."""
         deadline = time.monotonic() + seconds
-        while True:
-            left = deadline - time.monotonic()
-            if self._receive(max(left, 0.01)) is None and left <= 0:
-                return
+        while self._receive(max(deadline - time.monotonic(), 0.01)) is not None or time.monotonic() < deadline:
+            pass
 
     def new_page(self, width=640, height=480):
         target = self.call("Target.createTarget", {"url": "about:blank", "newWindow": True,

@@ -4,16 +4,20 @@
 # keyboard, a finger, a gamepad — with the page's probe (window.tumbletopProbe) and pictures of
 # the canvas to see what happened. Scenarios share one browser (one profile, so one IndexedDB);
 # each opens its own page. On a failure the step's screenshot, the page's console and the
-# probe go to the shots folder; every step's screenshot is kept there too.
+# probe go to the shots folder; every step's screenshot is kept there too. The last scenario runs
+# the desktop golden test's walk in the browser (tests/web/golden, built beside the site) and
+# compares its eight frames with the desktop's references.
 # Exits 77 (a skip for ctest) only when the site was not built.
 # Depends on: cdp.py beside it (python3-websocket, chromium), the end-to-end test's screen
 # checks and record reader (tests/e2e/play_through.py, harness.py).
 #
-#   web_test.py --site build-web/site --shots BUILD/web-shots [--only SCENARIO]
+#   web_test.py --site build-web/site --shots BUILD/web-shots [--golden-site DIR]
+#               [--golden-refs tests/game/golden] [--only SCENARIO]
 #
 # Sections: the page | the record in IndexedDB | scenarios | main
 
 import argparse
+import base64
 import json
 import os
 import sys
@@ -450,14 +454,147 @@ def f3_stops(run):
     game.close()
 
 
-SCENARIOS = [keyboard_mouse_and_record, touch_starts_with_pad, gamepad_walks_and_chooses, f3_stops]
+# ---- the golden walk
+
+GOLDEN_SCREENS = ["warning", "loading", "menu", "options", "credits", "play", "pause", "gameover"]
+
+
+# Differences between the WebGL frame and the desktop's reference that the two renderers may
+# rightly make: OpenGL ES 2.0, which WebGL follows, leaves blending precision, sub-pixel vertex
+# precision and which texel a nearest lookup picks exactly on a texel boundary to the
+# implementation (SwiftShader here, Mesa's llvmpipe for the references). Such a pixel is
+#   - "rounding": every channel within 1 of the reference (a blend rounded the other way), or
+#   - "shifted": its colour is within SHIFT_TOLERANCE of a reference pixel at most
+#     SHIFT_REACH pixels away, and the reference's colour is as near in the frame (an edge or a
+#     texel row one step over: a shape moved, not changed).
+# Anything else is "other": counted, boxed and shown. A screen passes with at most
+# OTHER_BUDGET other pixels, which sampling at texel boundaries in scaled sprites leaves; a
+# missing or changed line of text, a missing sprite or a wrong colour costs hundreds.
+SHIFT_REACH, SHIFT_TOLERANCE, OTHER_BUDGET = 1, 4, 48
+
+
+def golden_walk(run):
+    """The desktop golden test's walk, run by the web host in the browser (golden-walk/ beside
+    the site): each of the eight screens, read back from the WebGL canvas, is the desktop's
+    reference pixel for pixel or differs only as the two renderers may; and the renderer's own
+    read-back says the same as the canvas."""
+    if not os.path.isfile(os.path.join(run.golden_site, "index.html")):
+        raise StepFailed("the golden walk was not built beside the site (%s)" % run.golden_site)
+    server = cdp.StaticServer(run.golden_site)
+    try:
+        game = run.open("golden")
+        game.page.navigate(server.url)
+        state = game.page.wait_for("the golden walk to finish", "document.body.dataset.golden || ''", LOAD_S)
+        if state != "done":
+            raise StepFailed("the golden walk %s" % state)
+        problems = []
+        for screen in GOLDEN_SCREENS:
+            canvas = fetch_frame(game, screen, "canvas")
+            renderer = fetch_frame(game, screen, "renderer")
+            verdict, ok = compare_frames(run.shots, screen, canvas, reference(run.golden_refs, screen))
+            print("    golden %-8s %s" % (screen, verdict), flush=True)
+            if not ok:
+                problems.append(screen + ": " + verdict)
+            if renderer.px != canvas.px:
+                problems.append("%s: the renderer's ReadPixels reads %s, unlike the canvas"
+                                % (screen, "nothing" if not any(renderer.px) else "other pixels"))
+        if problems:
+            raise StepFailed("the browser's frames differ:\n    " + "\n    ".join(problems))
+        game.check_no_errors("in the golden walk")
+        game.close()
+    finally:
+        server.stop()
+
+
+def fetch_frame(game, screen, which):
+    """One frame the walk handed over, as a top-down RGB Shot: "canvas" is WebGL's RGBA read
+    (rows from the bottom), "renderer" the renderer's 0xAARRGGBB ints (rows from the top)."""
+    raw = base64.b64decode(game.page.eval("goldenFrameBase64(%s, %s)" % (json.dumps(screen), json.dumps(which))))
+    if len(raw) != GAME_W * GAME_H * 4:
+        raise StepFailed("%s: the %s frame has %d bytes" % (screen, which, len(raw)))
+    if which == "canvas":
+        stride = GAME_W * 4
+        raw = b"".join(raw[y * stride:(y + 1) * stride] for y in range(GAME_H - 1, -1, -1))
+        order = (0, 1, 2)
+    else:
+        order = (2, 1, 0)  # little-endian 0xAARRGGBB: blue, green, red, alpha
+    rgb = bytearray(GAME_W * GAME_H * 3)
+    for channel, source in enumerate(order):
+        rgb[channel::3] = raw[source::4]
+    return Shot(GAME_W, GAME_H, bytes(rgb))
+
+
+def reference(folder, screen):
+    with open(os.path.join(folder, screen + ".png"), "rb") as f:
+        width, height, rgb = cdp.decode_png(f.read())
+    return Shot(width, height, rgb)
+
+
+def colour_near(shot, x, y, colour):
+    """Whether a pixel within SHIFT_REACH of (x, y) has colour, within SHIFT_TOLERANCE."""
+    for yy in range(max(0, y - SHIFT_REACH), min(shot.h, y + SHIFT_REACH + 1)):
+        for xx in range(max(0, x - SHIFT_REACH), min(shot.w, x + SHIFT_REACH + 1)):
+            i = 3 * (yy * shot.w + xx)
+            if all(abs(shot.px[i + k] - colour[k]) <= SHIFT_TOLERANCE for k in range(3)):
+                return True
+    return False
+
+
+def classify(actual, expected):
+    """{"rounding": n, "shifted": n, "other": n} and the box around the other pixels."""
+    counts, box, w = {"rounding": 0, "shifted": 0, "other": 0}, None, actual.w
+    for y in range(actual.h):
+        row = slice(3 * y * w, 3 * (y + 1) * w)
+        if actual.px[row] == expected.px[row]:
+            continue
+        for x in range(w):
+            i = 3 * (y * w + x)
+            a, e = actual.px[i:i + 3], expected.px[i:i + 3]
+            if a == e:
+                continue
+            if max(abs(a[k] - e[k]) for k in range(3)) <= 1:
+                counts["rounding"] += 1
+            elif colour_near(actual, x, y, e) and colour_near(expected, x, y, a):
+                counts["shifted"] += 1
+            else:
+                counts["other"] += 1
+                box = (x, y, x, y) if box is None else (min(box[0], x), min(box[1], y),
+                                                        max(box[2], x), max(box[3], y))
+    return counts, box
+
+
+def compare_frames(shots, screen, actual, expected):
+    """(what differs, whether that is within the renderers' freedom). A differing frame is
+    written to the shots folder with a picture of its differences: red where no rule explains
+    the pixel, yellow where one does, on the dimmed reference."""
+    if actual.px == expected.px:
+        return "the same as the desktop, pixel for pixel", True
+    counts, box = classify(actual, expected)
+    os.makedirs(shots, exist_ok=True)
+    actual.save_png(os.path.join(shots, "golden-%s.png" % screen))
+    diff = bytearray(b >> 2 for b in expected.px)
+    for i in range(0, len(diff), 3):
+        if actual.px[i:i + 3] != expected.px[i:i + 3]:
+            p = i // 3
+            inside = box and box[0] <= p % actual.w <= box[2] and box[1] <= p // actual.w <= box[3]
+            diff[i:i + 3] = b"\xff\0\0" if inside else b"\xff\xff\0"
+    Shot(actual.w, actual.h, bytes(diff)).save_png(os.path.join(shots, "golden-%s-diff.png" % screen))
+    verdict = "%d pixels differ: %d rounding, %d shifted, %d other" % (
+        sum(counts.values()), counts["rounding"], counts["shifted"], counts["other"])
+    if box:
+        verdict += " within x %d..%d, y %d..%d" % (box[0], box[2], box[1], box[3])
+    return verdict + " (golden-%s-diff.png)" % screen, counts["other"] <= OTHER_BUDGET
+
+
+SCENARIOS = [keyboard_mouse_and_record, touch_starts_with_pad, gamepad_walks_and_chooses, f3_stops, golden_walk]
 
 # ============================================================================ main
 
 
 class Run:
-    def __init__(self, browser, server, shots):
-        self.browser, self.server, self.shots = browser, server, shots
+    def __init__(self, browser, server, args):
+        self.browser, self.server, self.shots = browser, server, args.shots
+        self.golden_site, self.golden_refs = args.golden_site, args.golden_refs
         self.current = None
 
     def open(self, name, before_load=None):
@@ -469,8 +606,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True, help="the built site (build-web/site)")
     parser.add_argument("--shots", required=True, help="where screenshots go")
+    parser.add_argument("--golden-site", help="the golden walk's page (default: golden-walk beside the site)")
+    parser.add_argument("--golden-refs", default=os.path.join(HERE, "..", "game", "golden"),
+                        help="the desktop's reference frames")
     parser.add_argument("--only", help="run only the scenarios whose name contains this")
     args = parser.parse_args()
+    args.golden_site = args.golden_site or os.path.join(os.path.dirname(os.path.abspath(args.site)), "golden-walk")
     if not os.path.isfile(os.path.join(args.site, "index.html")):
         print("SKIP: no web build at %s (bash tools/web.sh builds it)" % args.site)
         return SKIP
@@ -480,11 +621,12 @@ def main():
     failed, passed = [], 0
     try:
         browser = cdp.Browser(GAME_W, GAME_H)
-        run = Run(browser, server, args.shots)
+        run = Run(browser, server, args)
         for scenario in SCENARIOS:
             if args.only and args.only not in scenario.__name__:
                 continue
             started = time.monotonic()
+            run.current = None
             try:
                 scenario(run)
                 passed += 1
