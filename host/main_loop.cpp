@@ -30,13 +30,14 @@ void KoPacedGame::RunPass(KoLoopPlatform& platform) {
     RenderGame();
     platform.SwapBuffers();
 
+    bool due = true;
     if (scheduled) {
         double wait = nextUpdate - platform.Time();
-        if (wait > 0) platform.Sleep(wait);
+        if (wait > 0) due = platform.WaitForUpdate(wait);
     }
 
     UpdateEvents(platform);
-    if (suspended) return;
+    if (suspended || !due) return;
 
     if (updateRate == 0) {
         UpdateGame();

@@ -1,7 +1,8 @@
-// The fixed-rate main loop, apart from any window system: each pass renders one frame, sleeps
+// The fixed-rate main loop, apart from any window system: each pass renders one frame, waits
 // until the next update is due, pumps events (suspending or resuming on focus changes) and runs
 // the updates that are due, at most 4. The window and the clock are reached through
-// KoLoopPlatform, so the pacing runs the same against GLFW, the headless host or a test fake.
+// KoLoopPlatform, so the pacing runs the same against GLFW, the browser's animation frames,
+// the headless host or a test fake.
 // Depends on host/game_host.h.
 #pragma once
 
@@ -16,6 +17,13 @@ class KoLoopPlatform {
     virtual void SwapBuffers() = 0;
     virtual double Time() = 0;  // seconds on a monotonic clock
     virtual void Sleep(double seconds) = 0;
+    // Waits `seconds` for the next update to fall due; false when the platform cannot wait
+    // (the browser calls one pass per animation frame and must be given control back): the
+    // update then waits for a later pass.
+    virtual bool WaitForUpdate(double seconds) {
+        Sleep(seconds);
+        return true;
+    }
     virtual void PollEvents() = 0;
     virtual void WaitEvents() = 0;  // blocks until an event arrives
 };

@@ -2,20 +2,12 @@
 // control characters, gamepads and raw joysticks to the joystick convention the game reads.
 // Pure data and arithmetic: it includes the GLFW header for its constants and plain structs only
 // and makes no GLFW call, so every rule here runs on plain data in tests.
-// Depends on: <GLFW/glfw3.h> (constants, GLFWgamepadstate).
+// Depends on: <GLFW/glfw3.h> (constants, GLFWgamepadstate), input/joy_reading.h.
 #pragma once
 
 #include <GLFW/glfw3.h>
 
-// One joystick unit in the game's convention: sticks 0 (left) and 1 (right), y positive up,
-// triggers in joyZ, buttons 0 A, 1 B, 2 X, 3 Y, 4 LB, 5 RB, 6 Back, 7 Start, 8..11 d-pad left,
-// up, right, down, 12 and 13 stick presses, 14 Guide.
-struct KoJoyReading {
-    float joyX[2] = {0, 0};
-    float joyY[2] = {0, 0};
-    float joyZ[2] = {0, 0};
-    bool buttons[32] = {};
-};
+#include "input/joy_reading.h"
 
 // Framework key code of a GLFW 3 key, 0 when the game ignores that key.
 int ko_input_GlfwTransKey(int glfwKey);

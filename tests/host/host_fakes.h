@@ -75,3 +75,11 @@ class FakePlatform : public KoLoopPlatform {
    private:
     std::vector<std::string>* log;
 };
+
+// A platform that cannot wait, like the browser's animation frames: the test moves the clock
+// from frame to frame.
+class FrameOnlyPlatform : public FakePlatform {
+   public:
+    using FakePlatform::FakePlatform;
+    bool WaitForUpdate(double) override { return false; }
+};

@@ -2,6 +2,8 @@
 // Depends on host/main_loop.h and the fakes in host_fakes.h.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/host/host_fakes.h"
 
 namespace {
@@ -76,6 +78,37 @@ TEST_F(MainLoop, StallCatchUpIsLimited) {
     double now = platform.now;
     EXPECT_EQ(Pass(), "render swap poll update");
     EXPECT_NEAR(game.NextUpdate(), now + 1 / 60.0, 1e-9);
+}
+
+// A platform that cannot wait (the browser calls one pass per animation frame) gets its frames
+// at the display's rate whatever the game's rate: a pass whose update is not due yet renders and
+// pumps events only, so the game keeps its own rate rather than the display's.
+TEST_F(MainLoop, PassesThatCannotWaitKeepTheGamesRate) {
+    struct Case {
+        int gameRate;
+        int displayRate;
+    };
+    const Case cases[] = {{30, 60}, {60, 60}, {60, 144}, {60, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gameRate);
+        SCOPED_TRACE(c.displayRate);
+        FrameOnlyPlatform frames(&log);
+        frames.now = platform.now;
+        game.SetUpdateRate(c.gameRate);
+        int updates = 0;
+        for (int frame = 0; frame < c.displayRate; ++frame) {
+            log.clear();
+            game.RunPass(frames);
+            for (const std::string& word : log) updates += word == "update";
+            EXPECT_EQ(std::count(log.begin(), log.end(), "sleep"), 0);
+            // A frame comes at the display's rate, a hair early or late.
+            frames.now += 1.0 / c.displayRate + ((frame % 2) ? 1e-4 : -1e-4);
+        }
+        // The updates due by the last frame: the game's rate, not the display's.
+        int due = c.gameRate * (c.displayRate - 1) / c.displayRate + 1;
+        EXPECT_NEAR(updates, due, 1);
+        platform.now = frames.now;
+    }
 }
 
 TEST_F(MainLoop, RateChangeInsideAnUpdateEndsThePass) {
