@@ -31,8 +31,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import cdp  # noqa: E402
 from cdp import StepFailed, wait_until  # noqa: E402
 from harness import Shot, record_problems, score_lists  # noqa: E402
-from play_through import (PANEL_X, is_game_over, is_menu, is_paused, is_play,  # noqa: E402
-                          is_warning, quit_is_highlighted)
+from play_through import (is_game_over, is_menu, is_paused, is_play, is_warning,  # noqa: E402
+                          menu_lists, quit_is_highlighted)
 
 SKIP = 77
 GAME_W, GAME_H = 640, 480
@@ -337,8 +337,8 @@ def keyboard_mouse_and_record(run):
 
 
 def panel(shot):
-    """The menu's score panel (right of PANEL_X) as raw pixels, for comparing two menus."""
-    return b"".join(shot.px[3 * (y * shot.w + PANEL_X):3 * (y + 1) * shot.w] for y in range(shot.h))
+    """The menu's two score lists, as the points of each line of their text in place."""
+    return menu_lists(shot)
 
 
 def check_one_game_stored(game, score):
