@@ -31,7 +31,7 @@ sys.dont_write_bytecode = True
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 import cdp  # noqa: E402
-from cdp import wait_until  # noqa: E402
+from cdp import StepFailed, wait_until  # noqa: E402
 
 MODE_MENU, MODE_START, MODE_PLAY = 1, 5, 10
 TARGET_DOWNLOAD_MB, TARGET_FIRST_FRAME_S = 3.0, 1.0
@@ -98,14 +98,31 @@ def first_frame_times(page, url, loads):
     return times
 
 
+def press_until(page, key, what, mode):
+    """Presses key (held for a few frames) until the game is in mode: the menu takes no key
+    while it slides in."""
+    def pressed():
+        page.key_down(key)
+        frames = probe(page)["frames"]
+        wait_until("frames with %s held" % key, lambda: probe(page)["frames"] >= frames + 3, 30)
+        page.key_up(key)
+        return wait_until_quietly(lambda: probe(page)["mode"] == mode, 1.0)
+    wait_until(what, pressed, 60, 0)
+
+
+def wait_until_quietly(check, timeout):
+    try:
+        return wait_until("", check, timeout)
+    except StepFailed:
+        return False
+
+
 def to_play(page):
     """From a freshly loaded page: a click past the warning screen, Enter on the menu."""
     wait_mode(page, "the warning screen", MODE_START)
     page.click(320, 240)
     wait_mode(page, "the menu", MODE_MENU)
-    page.key_down("Enter")
-    page.key_up("Enter")
-    wait_mode(page, "play", MODE_PLAY)
+    press_until(page, "Enter", "play after Enter", MODE_PLAY)
 
 
 def play_frame_ms(page, frames):
@@ -143,8 +160,7 @@ def soak(page, seconds, samples):
                 return rows
         mode = probe(page)["mode"]
         if mode == MODE_MENU:
-            page.key_down("Enter")
-            page.key_up("Enter")
+            press_until(page, "Enter", "a new game", MODE_PLAY)
             games += 1
         elif mode == MODE_PLAY:
             key = rng.choice(["Right", "Right", "Up", "Down"])
@@ -235,8 +251,10 @@ def main():
               ("time to first frame s (median)", statistics.median(firsts), "<= %.1f" % TARGET_FIRST_FRAME_S,
                statistics.median(firsts) <= TARGET_FIRST_FRAME_S)]
     if desktop.get("play-paced"):
-        ratio = web_ms / desktop["play-paced"]
-        checks.append(("web / desktop main-thread ms per play frame", ratio, "(no target)", None))
+        checks.append(("web median / desktop paced main-thread ms per play frame",
+                       web_ms / desktop["play-paced"], "(none)", None))
+        checks.append(("web mean / desktop paced main-thread ms per play frame",
+                       statistics.mean(frames) / desktop["play-paced"], "(none)", None))
     if len(rows) >= 3:
         # Growth after the first sample (warm-up: the loader's and the first game's allocations).
         js_growth = (rows[-1][1] - rows[1][1]) / MB
