@@ -144,8 +144,8 @@ def heap_sample(page):
 
 
 def soak(page, seconds, samples):
-    """A bot plays for `seconds` (a direction held now and then in play, Enter on the menu);
-    returns [(elapsed s, JS heap bytes, wasm bytes, games started)]."""
+    """A bot plays for `seconds` (a direction held now and then in play, Enter on the menu, so
+    games end and start again); returns [(elapsed s, JS heap bytes, wasm bytes, games started)]."""
     rng = random.Random(7)
     start = time.monotonic()
     every = seconds / samples
@@ -163,7 +163,8 @@ def soak(page, seconds, samples):
             press_until(page, "Enter", "a new game", MODE_PLAY)
             games += 1
         elif mode == MODE_PLAY:
-            key = rng.choice(["Right", "Right", "Up", "Down"])
+            # Left steps back onto a marked cell now and then: games end and new ones start.
+            key = rng.choice(["Right", "Right", "Up", "Down", "Left"])
             page.key_down(key)
             time.sleep(0.3)
             page.key_up(key)
