@@ -1,11 +1,14 @@
-// gl_calls.cpp: state of the GL wrapper (null mode, draw-call count, the non-power-of-two fault
-// switch) and the texture allocation that honours that switch.
+// gl_calls.cpp: state of the GL wrapper (null mode, draw-call count, the fault switches), the
+// texture allocation and the pixel read-back that honour them.
 // Depends on: gl_calls.h.
 #include "graphics/gl_calls.h"
+
+#include <cstddef>
 
 bool ko_gl_nullMode = false;
 long ko_gl_drawCalls = 0;
 bool ko_gl_refuseNpot = false;
+bool ko_gl_refuseBgraReads = false;
 GLenum ko_gl_pendingError = GL_NO_ERROR;
 
 void ko_gl_SetNullMode(bool on) {
@@ -14,6 +17,35 @@ void ko_gl_SetNullMode(bool on) {
 
 void ko_gl_SetRefuseNpot(bool on) {
     ko_gl_refuseNpot = on;
+}
+
+void ko_gl_SetRefuseBgraReads(bool on) {
+    ko_gl_refuseBgraReads = on;
+}
+
+namespace {
+// A read-back the driver refuses leaves the buffer as it was and records GL_INVALID_ENUM.
+bool ReadRefused(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* out) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (format == GL_BGRA && ko_gl_refuseBgraReads) return true;
+    glReadPixels(x, y, w, h, format, type, out);
+    return glGetError() == GL_INVALID_ENUM;
+}
+}  // namespace
+
+void ko_gl_ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* out) {
+    if (ko_gl_nullMode) return;
+    if (!ReadRefused(x, y, w, h, format, type, out) || format != GL_BGRA) return;
+    glReadPixels(x, y, w, h, GL_RGBA, type, out);
+    unsigned char* px = static_cast<unsigned char*>(out);
+    const size_t kBytesPerPixel = 4, kRed = 0, kBlue = 2;
+    for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
+        unsigned char* p = px + i * kBytesPerPixel;
+        unsigned char red = p[kRed];
+        p[kRed] = p[kBlue];
+        p[kBlue] = red;
+    }
 }
 
 static bool IsPowerOfTwo(GLsizei n) {

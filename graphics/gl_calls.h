@@ -4,7 +4,8 @@
 //     well the batch works, and
 //   - in null mode make no GL call at all, so the game runs headless with no window or context
 //     (draw calls are still counted, texture names are never generated).
-// A small fault switch lets tests play a driver that refuses non-power-of-two texture sizes.
+// Small fault switches let tests play a driver that refuses non-power-of-two texture sizes, and
+// one that reads pixels back only as RGBA (WebGL).
 // Depends on: the system OpenGL 1.x header only.
 #pragma once
 
@@ -15,6 +16,7 @@
 extern bool ko_gl_nullMode;
 extern long ko_gl_drawCalls;
 extern bool ko_gl_refuseNpot;
+extern bool ko_gl_refuseBgraReads;
 extern GLenum ko_gl_pendingError;
 
 // Null mode: no GL call is made while it is on. The headless host turns it on.
@@ -34,6 +36,9 @@ inline void ko_gl_ResetDrawCalls() {
 // When on, texture allocations of a non-power-of-two size fail with GL_INVALID_VALUE, as on an old
 // driver; lets the surfaces' power-of-two retry be exercised on any machine.
 void ko_gl_SetRefuseNpot(bool on);
+
+// When on, a BGRA read-back fails with GL_INVALID_ENUM, as in WebGL, whose read-backs are RGBA.
+void ko_gl_SetRefuseBgraReads(bool on);
 
 // ---- draw calls (counted) ----------------------------------------------------------------------
 
@@ -91,9 +96,9 @@ inline void ko_gl_Clear(float r, float g, float b) {
     glClearColor(r, g, b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
-inline void ko_gl_ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* out) {
-    if (!ko_gl_nullMode) glReadPixels(x, y, w, h, format, type, out);
-}
+// Bytes of 4-byte pixels; a BGRA read that the driver refuses (WebGL reads only RGBA) is made
+// in RGBA and each pixel's red and blue bytes are swapped.
+void ko_gl_ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* out);
 
 // ---- textures ----------------------------------------------------------------------------------
 

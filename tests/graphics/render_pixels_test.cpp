@@ -1,8 +1,8 @@
 // render_pixels_test.cpp: what the renderer really puts on screen, read back from an OpenGL
 // window (Mesa's software renderer renders these exactly): colours, blending, scissor, images
 // drawn whole (premultiplied, nearest sampling, odd sizes, the power-of-two fallback), the
-// rotate/scale order of DrawImage2, ovals and polygons, partial texture updates, and textures
-// surviving a new context.
+// rotate/scale order of DrawImage2, ovals and polygons, partial texture updates, textures
+// surviving a new context, and read-backs on a driver that reads only RGBA.
 // Depends on: graphics_test_env.h (GLFW window, fixtures), graphics/, GoogleTest. Runs under Xvfb.
 #include <vector>
 
@@ -20,7 +20,10 @@ class RenderPixels : public ::testing::Test {
         gfxtest::BeginFrame(dev);
         dev->Cls(0, 0, 0);
     }
-    void TearDown() override { ko_gl_SetRefuseNpot(false); }
+    void TearDown() override {
+        ko_gl_SetRefuseNpot(false);
+        ko_gl_SetRefuseBgraReads(false);
+    }
 
     gfxtest::Pixels Finish() {
         dev->EndRender();
@@ -224,6 +227,21 @@ TEST_F(RenderPixels, WritePixelsUpdatesTheLiveTexture) {
                     Rgb((src >> 16 & 255) * a / 255, (src >> 8 & 255) * a / 255, (src & 255) * a / 255);
                 EXPECT_EQ(p.Rgb(c.x + x, c.y + y), want) << x << "," << y;
             }
+    }
+}
+
+// WebGL reads pixels back only as RGBA: on such a driver the read-back gives the same colours.
+TEST_F(RenderPixels, ReadPixelsGivesTheSameColoursWhereOnlyRgbaIsRead) {
+    dev->SetColor(10, 20, 30);
+    dev->DrawRect(1, 1, 2, 1);
+    dev->EndRender();
+    for (bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse);
+        ko_gl_SetRefuseBgraReads(refuse);
+        Array<int> out(2);
+        dev->ReadPixels(out, 1, 1, 2, 1, 0, 2);
+        EXPECT_EQ((unsigned)out[0] & 0xFFFFFFu, Rgb(10, 20, 30));
+        EXPECT_EQ((unsigned)out[1] & 0xFFFFFFu, Rgb(10, 20, 30));
     }
 }
 

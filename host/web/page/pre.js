@@ -11,6 +11,7 @@ var tumbletopPage = {
   recordAgain: false,    // a save came during it: write through once more afterwards
   lastError: "",         // the last runtime error line the program printed
   over: false,           // stopped or failed: nothing more is shown or run
+  loadingLine: "Loading Tumbletop\u2026",
 
   setState: function (state) {
     document.body.dataset.state = state;
@@ -131,8 +132,12 @@ Module["onAbort"] = function (what) {
   tumbletopPage.end("error", "Tumbletop failed: " + what + " \u2014 reload to try again");
 };
 Module["tumbletopRecordSaved"] = tumbletopPage.recordSaved;
+// Until the first frame the line says the game is on its way (the data is most of the wait).
+tumbletopPage.say(tumbletopPage.loadingLine);
 Module["tumbletopFirstFrame"] = function () {
   window.tumbletopFirstFrameMs = performance.now();
+  var line = document.getElementById("status");
+  if (line && line.textContent == tumbletopPage.loadingLine) tumbletopPage.say("");
   tumbletopPage.setState("running");
 };
 Module["tumbletopNoWebGL"] = function () {
