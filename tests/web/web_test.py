@@ -201,7 +201,7 @@ class Game:
             try:
                 lines.append("%s: %s" % (what, get()))
             except Exception as e:
-                lines.append("%s: unreadable (%s)" % (what, e))
+                lines.append("%s: unreadable (%s)" % (what, str(e).splitlines()[0]))
         lines += ["console %s: %s" % entry for entry in self.page.console[-30:]]
         return "\n    ".join(lines)
 
