@@ -177,20 +177,24 @@ class Browser:
 
     def call(self, method, params=None, session=None, timeout=60):
         """Sends one command and returns its result; events that arrive meanwhile are kept."""
-        self._next_id += 1
-        message = {"id": self._next_id, "method": method, "params": params or {}}
-        if session:
-            message["sessionId"] = session
-        self.ws.send(json.dumps(message))
+        wanted = self._send(method, params, session)
         deadline = time.monotonic() + timeout
         while True:
             reply = self._receive(deadline - time.monotonic())
             if reply is None and time.monotonic() > deadline:
                 raise StepFailed("no answer to %s within %.0f s" % (method, timeout))
-            if isinstance(reply, dict) and reply.get("id") == self._next_id:
+            if isinstance(reply, dict) and reply.get("id") == wanted:
                 if "error" in reply:
                     raise StepFailed("%s failed: %s" % (method, reply["error"].get("message")))
                 return reply.get("result", {})
+
+    def _send(self, method, params, session):
+        self._next_id += 1
+        message = {"id": self._next_id, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        self.ws.send(json.dumps(message))
+        return self._next_id
 
     def _receive(self, wait):
         """One message: a reply is returned; an event is kept and True returned; None once
@@ -203,6 +207,10 @@ class Browser:
         message = json.loads(raw)
         if "method" in message:
             self.events.append((message.get("sessionId"), message["method"], message.get("params", {})))
+            if message["method"] == "Page.javascriptDialogOpening":
+                # A dialog stops the page's script, and every evaluation with it: it is dismissed
+                # at once (its answer is not waited for) and the page reports it as an error.
+                self._send("Page.handleJavaScriptDialog", {"accept": False}, message.get("sessionId"))
             return True
         return message
 
@@ -272,15 +280,19 @@ class Page:
                 d = params["exceptionDetails"]
                 text = d.get("exception", {}).get("description") or d.get("text", "")
                 self.console.append(("exception", text))
+            elif method == "Page.javascriptDialogOpening":
+                # A page must never stop on a dialog (a runtime error asking on standard input
+                # used to end up as one); the browser connection dismissed it.
+                self.console.append(("dialog", "%s dialog: %s" % (params.get("type"), params.get("message"))))
             elif method == "Log.entryAdded":
                 e = params["entry"]
                 self.console.append((e["level"], "%s %s" % (e.get("text", ""), e.get("url", ""))))
         return mine
 
     def errors(self):
-        """Console errors and uncaught exceptions, less the browser's own favicon request."""
+        """Console errors, uncaught exceptions and dialogs, less the browser's own favicon request."""
         self.take_events()
-        return [text for level, text in self.console if level in ("error", "exception", "assert")
+        return [text for level, text in self.console if level in ("error", "exception", "assert", "dialog")
                 and not any(own in text for own in BROWSER_OWN_REQUESTS)]
 
     # ---- loading and script

@@ -435,6 +435,34 @@ def gamepad_walks_and_chooses(run):
     game.close()
 
 
+# The music channel's state in the probe while a tune plays (audio/audio_device: ChannelState).
+MUSIC_PLAYING = 1
+# Game frames the tune must keep playing through: many more than the stream queues at its start,
+# so only a stream refilled as the frames go by lasts them.
+MUSIC_FRAMES = 900
+
+
+def music_plays(run):
+    """A game's tune starts after the first gesture and keeps playing: the stream is fed from
+    the frames, as the desktop's thread feeds it."""
+    game = run.open("music")
+    game.load()
+    game.wait_mode("the warning screen", MODE_START)
+    leave_warning_by_click(game)
+    game.press("Enter")
+    game.wait_mode("play after Enter", MODE_PLAY)
+    game.wait_probe("the tune to play", lambda p: p["musicState"] == MUSIC_PLAYING and
+                    p["audioContext"] == "running")
+    start = game.probe()["frames"]
+    probe = game.wait_probe("%d frames of play" % MUSIC_FRAMES,
+                            lambda p: p["frames"] >= start + MUSIC_FRAMES or p["musicState"] != MUSIC_PLAYING,
+                            timeout=MOVE_S * 3)
+    if probe["musicState"] != MUSIC_PLAYING:
+        raise StepFailed("the tune stopped after %d frames: %s" % (probe["frames"] - start, probe))
+    game.check_no_errors("while the tune played")
+    game.close()
+
+
 def f3_stops(run):
     """F3 quits at once: the frame loop stops and the page says so on its status line."""
     game = run.open("quit")
@@ -586,7 +614,8 @@ def compare_frames(shots, screen, actual, expected):
     return verdict + " (golden-%s-diff.png)" % screen, counts["other"] <= OTHER_BUDGET
 
 
-SCENARIOS = [keyboard_mouse_and_record, touch_starts_with_pad, gamepad_walks_and_chooses, f3_stops, golden_walk]
+SCENARIOS = [keyboard_mouse_and_record, touch_starts_with_pad, gamepad_walks_and_chooses, music_plays, f3_stops,
+             golden_walk]
 
 # ============================================================================ main
 
