@@ -4,15 +4,16 @@
 // below is then a harmless no-op and every query reads "stopped".
 //
 // Music streams from its file: a few buffers of a quarter second each stay queued on the music
-// channel's source, and a thread of the stream's own decodes the next piece into each buffer
-// the source has finished. A thread rather than the main loop, because the main loop stalls
-// (a loader stage, a window re-created for fullscreen, a saved record, a frame the machine is
-// slow to draw) and every stall longer than the queue would be heard as a gap, and because
-// decoding on the main thread would add to the frame time it must keep. The thread touches no
-// collected object and no String: only its decoder, its buffers and the source, and those
-// last two under the one lock that every OpenAL call of this file is made under (at exit, the
-// threads are stopped before the devices are closed). It never holds that lock while it
-// decodes.
+// channel's source, and each pass of the stream (Pump) decodes the next piece into each buffer
+// the source has finished. On the desktop a thread of the stream's own makes the passes, rather
+// than the main loop, because the main loop stalls (a loader stage, a window re-created for
+// fullscreen, a saved record, a frame the machine is slow to draw) and every stall longer than
+// the queue would be heard as a gap, and because decoding on the main thread would add to the
+// frame time it must keep. A port whose platform has no threads makes the passes from its frame
+// instead (PumpMusic). The pumping side touches no collected object and no String: only its
+// decoder, its buffers and the source, and those last two under the one lock that every OpenAL
+// call of this file is made under (at exit, the threads are stopped before the devices are
+// closed). It never holds that lock while it decodes.
 // Depends on: audio/audio_device.h, audio/sound_data.h (music decoders), port/port.h (the port
 // opens and decodes files), runtime, OpenAL Soft.
 //
@@ -85,6 +86,15 @@ void TrackOutput(ALCdevice* device, ALCcontext* context) {
     OpenOutputs().push_back(OpenOutput{device, context, getpid()});
 }
 
+// False in a forked copy of the process that opened `device`: the copy has none of its mixing
+// threads, and closing it there would wait for them and write to the parent's output.
+bool OutputOwnedHere(ALCdevice* device) {
+    for (const OpenOutput& out : OpenOutputs()) {
+        if (out.device == device) return out.owner == getpid();
+    }
+    return true;
+}
+
 void ForgetOutput(ALCdevice* device) {
     std::vector<OpenOutput>& list = OpenOutputs();
     auto found = std::find_if(list.begin(), list.end(),
@@ -137,7 +147,7 @@ unsigned char* AskPortForAudioData(KoPort* port, String path, int* length, int* 
 
 std::unique_ptr<MusicDecoder> OpenMusicFile(KoPort* port, String path) {
     if (!port) return nullptr;
-    return OpenMusicDecoder(port->OpenFile(path, "rb"), path);
+    return OpenMusicDecoder(std::unique_ptr<KoReadFile>(port->OpenReadFile(path)), path);
 }
 
 // Every OpenAL call of this file is made under this lock: the music stream's thread queues
@@ -192,12 +202,19 @@ constexpr int kPiecesPerSecond = 4;  // a quarter second per buffer
 constexpr auto kStreamPoll = std::chrono::milliseconds(40);
 // How long the process's exit waits for a stream's thread to see that it must stop.
 constexpr auto kExitWait = std::chrono::milliseconds(500);
+// The stream's thread by name, as a profiler or a test finds it among the process's threads.
+// Naming a thread is a GNU extension; a C library without it (the browser's, where the stream
+// has no thread anyway) leaves it unnamed.
+#ifdef __GLIBC__
+constexpr const char* kMusicThreadName = "tt-music";
+#endif
 
 }  // namespace
 
 // One track streaming on the music channel's source. Made, started and ended by the device on
-// the main thread; in between, only its thread reads the decoder. Every field below the lock
-// line is read and written under AlLock().
+// the main thread. In between it is kept going by Pump, one pass at a time: on a thread of the
+// stream's own, or, where the platform has no threads, from the game's frame; only the pumping
+// side reads the decoder. Every field below the lock line is read and written under AlLock().
 class MusicStream {
    public:
     MusicStream(ALCdevice* device, ALuint source, std::unique_ptr<MusicDecoder> decoder, bool loop,
@@ -212,9 +229,10 @@ class MusicStream {
         piece_.resize(static_cast<size_t>(pieceFrames_) * decoder_->channels * decoder_->format);
     }
 
-    // Decodes and queues the first piece and starts the source, then the thread that keeps the
-    // queue full; false when the track fails before its first sound. Called under the lock.
-    bool Start(bool suspended) {
+    // Decodes and queues the first piece and starts the source (unless the game is suspended),
+    // then, with `threaded`, the thread that pumps the stream; false when the track fails before
+    // its first sound. Called under the lock.
+    bool Start(bool suspended, bool threaded) {
         ALuint names[kMusicBuffers] = {};
         alGenBuffers(kMusicBuffers, names);
         for (ALuint name : names) {
@@ -229,56 +247,100 @@ class MusicStream {
         if (frames <= 0) return false;
         QueueNext(frames);
         suspended_ = suspended;
-        if (!suspended_) alSourcePlay(source_);
+        KeepPlaying();
         owner_ = getpid();
-        thread_.reset(new std::thread([this] { Run(); }));
-        Remember(this);
+        if (threaded) {
+            thread_.reset(new std::thread([this] { Run(); }));
+            Remember(this);
+        }
         return true;
     }
 
-    // Ends the thread; never under the lock, which the thread needs to finish.
+    // One pass of keeping the music going: the buffers the source has finished come off its
+    // queue, the next pieces are decoded into them and queued, and a source that ran dry (the
+    // pieces came too late, or it was stopped behind the game's back) plays on from a fresh
+    // queue, at the piece the decoder has reached. Never waits for anything, and decodes at most
+    // one queue's worth, so a pass is bounded whatever state the source is in. Returns false once
+    // the track is over: played to its end, failed, or its output device gone. Takes the lock
+    // itself and lets go of it while it decodes; never made by two sides at once.
+    bool Pump() {
+        std::unique_lock<std::recursive_mutex> lock(AlLock());
+        if (quit_ || EndIfDeviceLost()) return false;
+        Reclaim();
+        for (int pieces = 0; pieces < kMusicBuffers && !free_.empty() && !ended_; ++pieces) {
+            lock.unlock();
+            int frames = Decode();  // the decoder is the pumping side's alone
+            lock.lock();
+            if (quit_) return false;
+            if (frames > 0) QueueNext(frames);
+            Note();
+        }
+        KeepPlaying();
+        return !Finished();
+    }
+
+    // Ends the thread; never under the lock, which the thread needs to finish. A forked copy of
+    // the process has none of the parent's threads: it leaves the thread's objects as they are
+    // (waking or joining them would wait forever on a thread that is not there).
     void Halt() {
+        if (Foreign()) return;
         {
             AlGuard guard(AlLock());  // so that a thread about to sleep cannot miss the news
             quit_ = true;
         }
         wake_.notify_all();
         if (!thread_) return;
-        if (Foreign()) {
-            thread_.release();  // only the process that started it may join it: left as it is
-        } else {
-            thread_->join();
-            thread_.reset();
-        }
+        thread_->join();
+        thread_.reset();
     }
 
     // In a forked copy of the process, which has none of the parent's threads (neither this
     // stream's nor OpenAL's mixer), the stream is left alone.
     bool Foreign() const { return thread_ && owner_ != getpid(); }
+    bool Threaded() const { return thread_ != nullptr; }
+
+    // A forked copy lets go of the parent's stream without ending it: no call on its thread,
+    // its buffers or its source, and no destructor (the copy's memory goes with the copy).
+    void Abandon() {
+        AlGuard guard(AlLock());
+        Forget(this);
+    }
 
     // Stops the thread, then the source, and deletes the buffers. Never under the lock.
     ~MusicStream() {
-        bool foreign = Foreign();
         Halt();
         AlGuard guard(AlLock());
         Forget(this);
-        if (foreign) return;
         alSourceStop(source_);
         alSourcei(source_, AL_BUFFER, 0);  // lets go of every queued buffer
         for (ALuint name : all_) alDeleteBuffers(1, &name);
     }
 
-    // Under the lock.
+    // Under the lock. A change the source can follow at once is made here (a source to start
+    // again when the game resumes); the rest is left to the next pass.
     void SetPlaying(bool playing) {
+        if (playing_ == playing) return;
         playing_ = playing;
-        wake_.notify_all();
+        Follow();
     }
     void SetSuspended(bool suspended) {
+        if (suspended_ == suspended) return;
         suspended_ = suspended;
-        wake_.notify_all();
+        Follow();
     }
-    // Played to its end (a track that does not loop) or failed, and silent now.
-    bool Finished() const { return ended_ && Queued() == 0; }
+    // Wakes the thread for a pass now rather than at its next look.
+    void Wake() {
+        if (thread_ && !Foreign()) wake_.notify_all();
+    }
+    // Under the lock. Over: played to its end (a track that does not loop), failed, or cut off
+    // with its output device; nothing more of it will be heard. A source stopped by a stall or
+    // behind the game's back is not over while the track has pieces left to decode: the next
+    // pass starts it again.
+    bool Finished() const {
+        ALint state = SourceState(source_);
+        if (state == AL_STOPPED && !Connected()) return true;
+        return ended_ && (state == AL_STOPPED || Queued() == 0);
+    }
     // The failure is told once, by the main thread: true the first time it is asked after it.
     bool TakeFailure() {
         if (!failed_ || told_) return false;
@@ -300,9 +362,11 @@ class MusicStream {
     // At exit the lock may be held where the game stopped (a fault signal ends the process
     // from wherever it struck), so the threads are told without it and waited for a moment:
     // once quit_ is seen a thread makes no more OpenAL calls. One that does not finish in time
-    // (or the thread calling exit itself) is left to the end of the process.
+    // (or the thread calling exit itself) is left to the end of the process. A forked copy
+    // leaves the parent's streams alone.
     static void HaltAllAtExit() {
         for (MusicStream* stream : Live()) {
+            if (stream->Foreign()) continue;
             stream->quit_ = true;
             stream->wake_.notify_all();
         }
@@ -326,30 +390,25 @@ class MusicStream {
         live.erase(std::remove(live.begin(), live.end(), stream), live.end());
     }
 
-    // The thread: gives back the buffers the source has finished, fills each with the next
-    // piece (decoding with the lock released) and queues it, restarts the source if it ran
-    // dry, and sleeps until the next look.
+    // The thread: a pass, then sleep until the next look or until the game wakes it. Every
+    // pass ends in a sleep, whatever the source does.
     void Run() {
-        std::unique_lock<std::recursive_mutex> lock(AlLock());
+#ifdef __GLIBC__
+        pthread_setname_np(pthread_self(), kMusicThreadName);
+#endif
         while (!quit_) {
-            Reclaim();
-            if (!free_.empty() && !ended_) {
-                lock.unlock();
-                int frames = Decode();  // the decoder is this thread's alone
-                lock.lock();
-                if (quit_) break;
-                if (frames > 0) QueueNext(frames);
-                continue;
-            }
-            KeepPlaying();
+            Pump();
+            std::unique_lock<std::recursive_mutex> lock(AlLock());
+            if (quit_) break;
             wake_.wait_for(lock, kStreamPoll);
         }
         done_ = true;
     }
 
     // The next piece into piece_; a looping track runs on into its start within one piece, so
-    // the loop point falls inside a buffer like any other sample. Sets ended_ and failed_ (read
-    // under the lock only after this returns). Returns the frames decoded.
+    // the loop point falls inside a buffer like any other sample. Sets what it found in
+    // decodeEnded_ and decodeFailed_, which Note() passes on under the lock. Returns the frames
+    // decoded.
     int Decode() {
         const int frameBytes = decoder_->channels * decoder_->format;
         int frames = 0;
@@ -371,8 +430,9 @@ class MusicStream {
         return frames;
     }
 
-    // Under the lock: queues piece_ in a free buffer and passes on what Decode found.
+    // Under the lock: queues piece_ in a free buffer, behind what the source still has to play.
     void QueueNext(int frames) {
+        Revive();
         ALuint buffer = free_.back();
         free_.pop_back();
         alBufferData(
@@ -380,7 +440,6 @@ class MusicStream {
             static_cast<ALsizei>(static_cast<size_t>(frames) * decoder_->channels * decoder_->format),
             decoder_->hertz);
         alSourceQueueBuffers(source_, 1, &buffer);
-        Note();
     }
 
     void Note() {
@@ -391,6 +450,11 @@ class MusicStream {
     // Under the lock: finished buffers come off the queue and are free again.
     void Reclaim() {
         Note();
+        Unqueue();
+        Revive();
+    }
+
+    void Unqueue() {
         ALint done = 0;
         alGetSourcei(source_, AL_BUFFERS_PROCESSED, &done);
         for (ALint i = 0; i < done; ++i) {
@@ -400,28 +464,47 @@ class MusicStream {
         }
     }
 
+    // Under the lock: a stopped source counts every buffer on its queue as finished, played or
+    // not, and counts a buffer queued after the stop as finished at once, so a stream that only
+    // refilled it would decode and take back its pieces without end, never heard. Its queue is
+    // taken off whole and the source rewound: a rewound source plays what is queued next.
+    void Revive() {
+        if (SourceState(source_) != AL_STOPPED) return;
+        Unqueue();
+        if (Queued() == 0) alSourceRewind(source_);
+    }
+
     ALint Queued() const {
         ALint queued = 0;
         alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
         return queued;
     }
 
-    // Under the lock: a source that ran dry while the track should sound starts again once
-    // there is something queued. Only a stopped source is started, and only after its
-    // finished buffers are off the queue (a stopped source finishes no more), since starting
-    // it plays its whole queue again. An output device that went away stops the track instead.
+    // Under the lock: a source that is neither playing nor held by the game starts (again) once
+    // something is queued on it.
     void KeepPlaying() {
         if (!playing_ || suspended_) return;
-        ALint state = AL_STOPPED;
-        alGetSourcei(source_, AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING || state == AL_PAUSED) return;
-        Reclaim();
-        if (Queued() == 0) return;
-        if (!Connected()) {
-            ended_ = true;
-            return;
-        }
+        ALint state = SourceState(source_);
+        if (state == AL_PLAYING || state == AL_PAUSED || Queued() == 0) return;
         alSourcePlay(source_);
+    }
+
+    // Under the lock: what a change of the game's wishes does to the source now.
+    void Follow() {
+        if (!EndIfDeviceLost()) {
+            Reclaim();
+            KeepPlaying();
+        }
+        Wake();
+    }
+
+    // Under the lock: an output device that went away has stopped the source for good; the
+    // track ends, its queue given back.
+    bool EndIfDeviceLost() {
+        if (SourceState(source_) != AL_STOPPED || Connected()) return false;
+        Unqueue();
+        ended_ = true;
+        return true;
     }
 
     bool Connected() const {
@@ -438,7 +521,7 @@ class MusicStream {
     const bool loop_;
     ALenum format_ = 0;
     int pieceFrames_ = 0;
-    std::vector<unsigned char> piece_;                 // the piece being decoded (the thread's, or Start's)
+    std::vector<unsigned char> piece_;                 // the piece being decoded (the pumping side's)
     bool decodeEnded_ = false, decodeFailed_ = false;  // what Decode found, until Note() passes it on
     std::unique_ptr<std::thread> thread_;              // held by pointer: a forked copy must never end it
     pid_t owner_ = 0;                                  // the process that started the thread
@@ -446,15 +529,16 @@ class MusicStream {
     // ---- under the lock
     std::vector<ALuint> all_, free_;
     bool playing_ = true, suspended_ = false;
+    bool ended_ = false, failed_ = false, told_ = false;
     // ---- also read and written without the lock (the thread's end)
     std::atomic<bool> quit_{false}, done_{false};
-    bool ended_ = false, failed_ = false, told_ = false;
 };
 
 // ============================================================================ construction and marking
 gxtkAudio* gxtkAudio::audio = nullptr;
 
-gxtkAudio::gxtkAudio(KoPort* port) : alcDevice(nullptr), alcContext(nullptr), port(port) {
+gxtkAudio::gxtkAudio(KoPort* port)
+    : alcDevice(nullptr), alcContext(nullptr), port(port), musicThread(!port || port->MusicNeedsThread()) {
     AlGuard guard(AlLock());
     audio = this;
     for (gxtkChannel& chan : channels) chan = gxtkChannel{0, nullptr, 0, kChannelStopped};
@@ -720,7 +804,7 @@ int gxtkAudio::PlayMusic(String path, int flags) {
     if (source) {
         music = new MusicStream(static_cast<ALCdevice*>(alcDevice), source, std::move(decoder), flags != 0,
                                 path.ToUtf8());
-        if (!music->Start(suspended)) {
+        if (!music->Start(suspended, musicThread)) {
             delete music;  // its thread never started, so the lock held here is no obstacle
             music = nullptr;
         }
@@ -743,7 +827,8 @@ int gxtkAudio::StopMusic() {
         ReportMusicFailure();
         gxtkChannel& chan = channels[kMusicChannel];
         if (chan.state != kChannelStopped) {
-            alSourceStop(chan.source);
+            // A forked copy leaves the parent's source as it is along with its stream.
+            if (!(music && music->Foreign())) alSourceStop(chan.source);
             chan.state = kChannelStopped;
         }
         gc_assign(chan.sample, static_cast<gxtkSample*>(nullptr));
@@ -775,7 +860,25 @@ void gxtkAudio::EndMusicStream() {
         AlGuard guard(AlLock());
         std::swap(ending, music);
     }
+    if (ending && ending->Foreign()) {
+        ending->Abandon();  // the parent's: only let go of
+        return;
+    }
     delete ending;
+}
+
+// Where the stream has a thread, the thread makes the passes and is only woken here.
+void gxtkAudio::PumpMusic() {
+    MusicStream* stream = nullptr;
+    {
+        AlGuard guard(AlLock());
+        if (music && music->Threaded()) {
+            music->Wake();
+            return;
+        }
+        stream = music;
+    }
+    if (stream) stream->Pump();
 }
 
 // The one line about a track that failed while it played (its stream has stopped feeding it).
@@ -801,6 +904,17 @@ bool gxtkAudio::MusicThreadRunning() {
 void gxtkAudio::CloseDevice() {
     EndMusicStream();
     AlGuard guard(AlLock());
+    bool owned = OutputOwnedHere(static_cast<ALCdevice*>(alcDevice));
+    if (!owned) {
+        // A forked copy lets go of the parent's output without a call on it.
+        ForgetOutput(static_cast<ALCdevice*>(alcDevice));
+        for (gxtkChannel& chan : channels) chan = gxtkChannel{0, nullptr, 0, kChannelStopped};
+        alcContext = nullptr;
+        alcDevice = nullptr;
+        DiscardedBuffers().clear();
+        ++deviceGeneration;
+        return;
+    }
     if (alcContext) {
         for (gxtkChannel& chan : channels) {
             if (chan.source) {

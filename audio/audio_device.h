@@ -3,7 +3,7 @@
 // its file on a thread of its own. The only file pair in the game that talks to OpenAL;
 // everything else reaches sound through gxtkAudio.
 // Depends on: runtime (Object, String, collector, koPrint), port/port.h (the port's LoadAudioData
-// and OpenFile read the files; sound files are decoded by audio/sound_data.h), OpenAL Soft (in
+// and OpenReadFile read the files; sound files are decoded by audio/sound_data.h), OpenAL Soft (in
 // the .cpp only).
 #pragma once
 
@@ -70,6 +70,12 @@ class gxtkAudio : public Object {
     // plays them any more).
     static int PendingBufferDeletes();
 
+    // One pass of keeping the music's queue full: finished buffers refilled and queued, a source
+    // that ran dry started again, the end of the track noticed. Never waits. For ports that
+    // said the music needs no thread (they call it from their frame); where the stream has its
+    // thread this only wakes it. Nothing happens with no track streaming.
+    void PumpMusic();
+
     // The music stream's buffers (a few, however long the track) and whether its thread runs;
     // 0 and false with no track streaming.
     int MusicBuffers();
@@ -79,6 +85,7 @@ class gxtkAudio : public Object {
     KoPort* port;                  // lives as long as the program
     MusicStream* music = nullptr;  // the track streaming on the music channel, or null
     bool suspended = false;        // between Suspend and Resume
+    const bool musicThread;        // whether a stream keeps itself going on a thread of its own
 
     // Ends the stream (its thread first) and frees its buffers; never called with the device
     // lock held, since the thread needs that lock to finish.

@@ -456,6 +456,53 @@ std::unique_ptr<MusicDecoder> OpenMusicDecoder(FILE* f, const String& path) {
     return nullptr;
 }
 
+namespace {
+
+// A stdio stream over a positioned-read file: its position is a number in this process's
+// memory, never a descriptor offset shared with a forked copy.
+struct ReadFileCursor {
+    std::unique_ptr<KoReadFile> file;
+    long long at;
+};
+
+ssize_t CursorRead(void* cookie, char* out, size_t size) {
+    ReadFileCursor* cursor = static_cast<ReadFileCursor*>(cookie);
+    long got = cursor->file->ReadAt(cursor->at, out, static_cast<long>(size));
+    if (got < 0) return -1;
+    cursor->at += got;
+    return got;
+}
+
+int CursorSeek(void* cookie, off64_t* offset, int whence) {
+    ReadFileCursor* cursor = static_cast<ReadFileCursor*>(cookie);
+    long long base = cursor->at;
+    if (whence == SEEK_SET) base = 0;
+    if (whence == SEEK_END) base = cursor->file->Size();
+    if (base < 0 || base + *offset < 0) return -1;
+    *offset = cursor->at = base + *offset;
+    return 0;
+}
+
+int CursorClose(void* cookie) {
+    delete static_cast<ReadFileCursor*>(cookie);
+    return 0;
+}
+
+FILE* StreamOver(std::unique_ptr<KoReadFile> file) {
+    if (!file) return nullptr;
+    ReadFileCursor* cursor = new ReadFileCursor{std::move(file), 0};
+    cookie_io_functions_t io = {CursorRead, nullptr, CursorSeek, CursorClose};
+    FILE* f = fopencookie(cursor, "rb", io);
+    if (!f) delete cursor;
+    return f;
+}
+
+}  // namespace
+
+std::unique_ptr<MusicDecoder> OpenMusicDecoder(std::unique_ptr<KoReadFile> file, const String& path) {
+    return OpenMusicDecoder(StreamOver(std::move(file)), path);
+}
+
 // ============================================================================ choosing a reader
 SoundFileKind SoundFileKindOf(const String& path) {
     int n = path.Length();

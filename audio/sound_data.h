@@ -1,12 +1,14 @@
 // Sound data loading: decodes a WAV (our own chunk reader) or an Ogg Vorbis file (stb_vorbis,
 // compiled into this library) into interleaved PCM for the audio device: whole, for effects, or
 // a piece at a time while it plays, for music.
-// Depends on: runtime (String, gc_ext_malloced), the C stdio FILE a port opens.
+// Depends on: runtime (String, gc_ext_malloced), the C stdio FILE a port opens, port/port.h (the
+// positioned-read file music streams from).
 #pragma once
 
 #include <cstdio>
 #include <memory>
 
+#include "port/port.h"
 #include "runtime/strings.h"
 
 // Sound files bigger than this are refused before any decoding starts.
@@ -66,3 +68,8 @@ class MusicDecoder {
 // now). Null when the file cannot be played: the same checks as LoadOGG and LoadWAV, except
 // the length limit. `f` is closed in every case.
 std::unique_ptr<MusicDecoder> OpenMusicDecoder(FILE* f, const String& path);
+
+// The same for a file the port opened for positioned reads (the decoder owns it): the decoder
+// reads it through a stdio stream of its own whose position lives in this process alone, so a
+// forked copy of the process cannot move where the music reads next.
+std::unique_ptr<MusicDecoder> OpenMusicDecoder(std::unique_ptr<KoReadFile> file, const String& path);

@@ -10,7 +10,10 @@
  *    no real music file needs, so a header that claims a huge table fails instead of taking
  *    the memory;
  *  - floor() in the setup is held to the int range (see tt_vorbis_floor);
- *  - no push-data interface (the game reads whole files).
+ *  - no push-data interface (the game reads whole files);
+ *  - the decoder's one table shared by every stream (its CRC table) is filled once, the first
+ *    time any stream opens: the decoder fills it again at every open, and a music stream
+ *    reopening its track on its own thread would write it while the game opens another file.
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,6 +22,7 @@
 #include <assert.h>
 #include <limits.h>
 #include <alloca.h>
+#include <pthread.h>
 
 #define STB_VORBIS_MAX_CHANNELS 2
 #define STB_VORBIS_NO_PUSHDATA_API
@@ -47,4 +51,19 @@ static double tt_vorbis_floor(double x) {
 
 #define floor(x) tt_vorbis_floor(x)
 
+/* The decoder's table filler keeps its body under the name crc32_fill; the one call to it, made
+ * at every stream's start, becomes tt_vorbis_crc_once. */
+#define crc32_init(arg) crc32_init_##arg
+#define crc32_init_void crc32_fill(void)
+#define crc32_init_ tt_vorbis_crc_once()
+static void tt_vorbis_crc_once(void);
+
 #include <stb/stb_vorbis.h>
+
+#undef crc32_init
+
+static pthread_once_t tt_vorbis_crc_filled = PTHREAD_ONCE_INIT;
+
+static void tt_vorbis_crc_once(void) {
+    pthread_once(&tt_vorbis_crc_filled, crc32_fill);
+}

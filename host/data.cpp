@@ -1,10 +1,11 @@
 // Data paths, whole-file reading, the persisted state file and the local date: the file side of
-// KoGame. Depends on runtime/ (String, Array, gc_ext_malloced) and POSIX (fsync, rename).
+// KoGame. Depends on runtime/ (String, Array, gc_ext_malloced) and POSIX (fsync, rename, pread).
 //
 // Sections: paths - files - state file - date
 #include "host/data.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -50,6 +51,39 @@ FILE* KoGame::OpenFile(String path, String mode) {
     String filePath = PathToFilePath(path);
     if (filePath.Length() == 0) return nullptr;
     return fopen(filePath.ToUtf8().c_str(), mode.ToUtf8().c_str());
+}
+
+namespace {
+// A descriptor read with pread only: no offset of the descriptor's own is ever used, so a
+// forked copy that reads it or leaves through exit() cannot move what the parent reads next.
+class PreadFile : public KoReadFile {
+   public:
+    explicit PreadFile(int fd) : fd_(fd) {}
+    ~PreadFile() override { close(fd_); }
+    long long Size() override {
+        struct stat info;
+        return fstat(fd_, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+    }
+    long ReadAt(long long offset, void* out, long count) override {
+        if (offset < 0 || count < 0) return -1;
+        return static_cast<long>(pread(fd_, out, static_cast<size_t>(count), static_cast<off_t>(offset)));
+    }
+
+   private:
+    int fd_;
+};
+}  // namespace
+
+KoReadFile* ko_host_OpenReadFile(const char* filePath) {
+    int fd = open(filePath, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    return new PreadFile(fd);
+}
+
+KoReadFile* KoGame::OpenReadFile(String path) {
+    String filePath = PathToFilePath(path);
+    if (filePath.Length() == 0) return nullptr;
+    return ko_host_OpenReadFile(filePath.ToUtf8().c_str());
 }
 
 // Reads in 4096-byte chunks until a short read, never asking for the size first, so any

@@ -63,6 +63,7 @@ class KoGame : public KoPort {
     virtual void SetSwapInterval(int interval);
     virtual String PathToFilePath(String path);
     FILE* OpenFile(String path, String mode) override;
+    KoReadFile* OpenReadFile(String path) override;
     virtual unsigned char* LoadData(String path, int* length);
     unsigned char* LoadImageData(String path, int* width, int* height, int* depth) override;
     unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) override;

@@ -28,6 +28,19 @@ class c_KoGameEvent {
     };
 };
 
+// A file opened for reading at any offset. It keeps no position of its own, so a forked copy of
+// the process reading it moves nothing the parent reads from (a shared stdio stream or
+// descriptor offset would). The music stream reads its track through one while it plays.
+class KoReadFile {
+   public:
+    virtual ~KoReadFile() = default;
+    // The file's length in bytes, or -1 when it cannot be told.
+    virtual long long Size() = 0;
+    // Reads up to `count` bytes from `offset` into `out`: the bytes read (fewer only at the end of
+    // the file, 0 past it), or -1 on a read error.
+    virtual long ReadAt(long long offset, void* out, long count) = 0;
+};
+
 class KoPort {
    public:
     // ---- the window (renderer, surfaces)
@@ -42,6 +55,8 @@ class KoPort {
     // ---- files (renderer, audio device), addressed by game paths ("vesper://data/...")
     // The file opened for reading or writing, or null.
     virtual FILE* OpenFile(String path, String mode) = 0;
+    // The file opened for positioned reads (the caller deletes it), or null.
+    virtual KoReadFile* OpenReadFile(String path) = 0;
     // Decoded pixels with the file's own channel count (malloc'd; the caller frees), or null.
     virtual unsigned char* LoadImageData(String path, int* width, int* height, int* depth) = 0;
     // Decoded samples (malloc'd; the caller frees), or null.
@@ -54,6 +69,11 @@ class KoPort {
                               Array<bool> buttons) = 0;
     // Shows or hides the on-screen keyboard where the platform has one.
     virtual void SetKeyboardEnabled(bool enabled) = 0;
+
+    // ---- music (audio device)
+    // Whether the audio device keeps the music's queue full from a thread of its own. A port
+    // whose platform has no threads answers false and calls gxtkAudio::PumpMusic from its frame.
+    virtual bool MusicNeedsThread() { return true; }
 
     virtual ~KoPort() = default;
 };

@@ -1,8 +1,9 @@
 // The browser host on Emscripten: the WebGL context on the page's canvas, the frame loop on the
-// browser's animation frames, focus and suspend, fullscreen through the browser, the canvas's
+// browser's animation frames (which also keep the music's queue full), focus and suspend, fullscreen through the browser, the canvas's
 // drawing buffer following its laid-out size, files under the page's folders and the record's
 // write-through to the browser's storage.
-// Depends on host/web/web_game.h, host/data.h, host/media.h, Emscripten (EGL, html5.h).
+// Depends on host/web/web_game.h, host/data.h, host/media.h, audio/audio_device.h (the music
+// pump), Emscripten (EGL, html5.h).
 //
 // Sections: platform adapter - KoWebGame - canvas and fullscreen - files and the record
 #include "host/web/web_game.h"
@@ -13,6 +14,7 @@
 
 #include <cmath>
 
+#include "audio/audio_device.h"
 #include "host/data.h"
 #include "host/media.h"
 
@@ -100,6 +102,7 @@ bool KoWebGame::Frame() {
     FitCanvas();
     Platform platform(this);
     RunPass(platform);
+    if (gxtkAudio::audio) gxtkAudio::audio->PumpMusic();
     if (++frames == 1) EM_ASM({ if (Module["tumbletopFirstFrame"]) Module["tumbletopFirstFrame"](); });
     return true;
 }
@@ -210,11 +213,6 @@ String KoWebGame::PathToFilePath(String path) {
     String file = ko_host_GamePathToFilePath(path);
     if (path.StartsWith("vesper:") && file.StartsWith("./")) return String("/") + file.Slice(2);
     return file;
-}
-
-FILE* KoWebGame::OpenFile(String path, String mode) {
-    if (path.EndsWith(".ogg")) return nullptr;
-    return KoPacedGame::OpenFile(path, mode);
 }
 
 unsigned char* KoWebGame::LoadImageData(String path, int* width, int* height, int* depth) {

@@ -30,15 +30,17 @@ class KoWebGame : public KoPacedGame {
     Array<KoDisplayMode*> GetDisplayModes() override;
     KoDisplayMode* GetDesktopMode() override;
     String PathToFilePath(String path) override;
-    // The music track is not opened: its stream needs a thread, which a page does not have.
-    FILE* OpenFile(String path, String mode) override;
+    // A page without cross-origin isolation has no threads: the music's queue is kept full from
+    // the frames.
+    bool MusicNeedsThread() override { return false; }
     unsigned char* LoadImageData(String path, int* width, int* height, int* depth) override;
     unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) override;
     // Saved as on the desktop, into the page's storage folder, which the page then writes
     // through to the browser's storage.
     int SaveState(String state) override;
 
-    // One animation frame; false once the game has stopped.
+    // One animation frame (the loop pass, then the music's queue topped up); false once the game
+    // has stopped.
     bool Frame();
     int FramesRendered() const { return frames; }
 

@@ -61,10 +61,6 @@ int main() {
     gc_init();
     try {
         koInit(ko_game_Init);
-        // The music streams from a thread on the desktop, and a page without cross-origin
-        // isolation has no threads: the game plays without its tune until the stream is fed
-        // from the frames.
-        HasMusicStream = 0;
         gc_mark();  // the globals koInit set are reachable from here on
         app = new c_MyApp();
         app->m_new();

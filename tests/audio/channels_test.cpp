@@ -14,6 +14,8 @@
 #include <csignal>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "audio/audio.h"
@@ -31,45 +33,24 @@ class FlakyFilePort : public SoundFilePort {
    public:
     bool failReads = false;
 
-    FILE* OpenFile(String path, String mode) override {
-        int fd = open(path.ToUtf8().c_str(), O_RDONLY);
-        if (fd < 0) return nullptr;
-        cookie_io_functions_t io = {Read, nullptr, Seek, Close};
-        FILE* f = fopencookie(new Open{this, fd, 0}, "rb", io);
-        if (!f) close(fd);
-        (void)mode;
-        return f;
+    KoReadFile* OpenReadFile(String path) override {
+        KoReadFile* file = SoundFilePort::OpenReadFile(path);
+        return file ? new Flaky(this, file) : nullptr;
     }
 
    private:
-    struct Open {
-        FlakyFilePort* port;
-        int fd;
-        off64_t at;
-    };
-    static ssize_t Read(void* cookie, char* buf, size_t size) {
-        Open* o = static_cast<Open*>(cookie);
-        if (o->port->failReads) {
-            errno = EIO;
-            return -1;
+    class Flaky : public KoReadFile {
+       public:
+        Flaky(FlakyFilePort* port, KoReadFile* file) : port_(port), file_(file) {}
+        long long Size() override { return file_->Size(); }
+        long ReadAt(long long offset, void* out, long count) override {
+            return port_->failReads ? -1 : file_->ReadAt(offset, out, count);
         }
-        ssize_t got = pread(o->fd, buf, size, o->at);
-        if (got > 0) o->at += got;
-        return got;
-    }
-    static int Seek(void* cookie, off64_t* offset, int whence) {
-        Open* o = static_cast<Open*>(cookie);
-        off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? o->at : lseek(o->fd, 0, SEEK_END);
-        if (base < 0 || base + *offset < 0) return -1;
-        *offset = o->at = base + *offset;
-        return 0;
-    }
-    static int Close(void* cookie) {
-        Open* o = static_cast<Open*>(cookie);
-        close(o->fd);
-        delete o;
-        return 0;
-    }
+
+       private:
+        FlakyFilePort* port_;
+        std::unique_ptr<KoReadFile> file_;
+    };
 };
 
 FlakyFilePort* port;
@@ -273,6 +254,96 @@ TEST_F(Channels, ForkedCopyCanStillUseTheDevice) {
     }
     EXPECT_EQ(audio->MusicState(), kChannelPlaying) << "the parent's music plays on";
     audio->StopMusic();
+}
+
+// A forked copy of a game whose music streams (a death test's child) stops the music or closes
+// the device, then leaves through exit(): it neither hangs on the parent's thread nor touches
+// the parent's stream, and the parent's track plays on from its file, read past the point the
+// copy left from.
+TEST_F(Channels, ForkedCopyStopsTheMusicAndLeavesThroughExit) {
+    std::string tune = TempPath("fork.ogg");
+    std::vector<float> pcm(2 * 3 * 22050);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = 0.3f * std::sin(0.05f * i + 0.0001f * i * i / 1000);
+    ASSERT_TRUE(WriteOggFile(tune, pcm, 2, 22050));
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(audio->PlayMusic(tune.c_str(), 1), 0);
+    struct Case {
+        const char* name;
+        void (*leave)(gxtkAudio*);
+    } cases[] = {
+        {"stop", [](gxtkAudio* a) { a->StopMusic(); }},
+        {"pause, then stop", [](gxtkAudio* a) {
+             a->PauseMusic();
+             a->StopMusic();
+         }},
+        {"close the device", [](gxtkAudio* a) { a->CloseDevice(); }},
+    };
+    const int kRounds = 4;
+    for (const Case& c : cases) {
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                c.leave(audio);
+                std::exit(audio->MusicState() == kChannelStopped ? 0 : 3);
+            }
+            int status = -1;
+            bool exited = false;
+            for (int i = 0; i < 500 && !exited; ++i) {  // a generous time-out of the test's own
+                exited = waitpid(pid, &status, WNOHANG) == pid;
+                if (!exited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!exited) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+            }
+            EXPECT_TRUE(exited) << "the copy hung";
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the parent reads on
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // past a whole pass of the track
+    EXPECT_EQ(audio->MusicState(), kChannelPlaying) << "the parent's music plays on";
+    EXPECT_TRUE(audio->MusicThreadRunning());
+    audio->StopMusic();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no failure while it played";
+    unlink(tune.c_str());
+}
+
+// A port whose platform has no threads keeps the music going from its frame: no thread is
+// started, and pumping once a frame plays a looping track on and a play-once track to its end.
+TEST_F(Channels, MusicPumpedFromTheFrameWhereThereAreNoThreads) {
+    class FramePort : public SoundFilePort {
+        bool MusicNeedsThread() override { return false; }
+    };
+    audio->CloseDevice();
+    FramePort framePort;
+    audio = new gxtkAudio(&framePort);
+    ko_audio_SetAudioDevice(audio);
+    audio->PumpMusic();  // nothing to pump: nothing happens
+    for (int loop = 1; loop >= 0; --loop) {
+        SCOPED_TRACE(loop ? "looping" : "play once");
+        ASSERT_EQ(audio->PlayMusic(musicOgg.c_str(), loop), 0);
+        EXPECT_FALSE(audio->MusicThreadRunning());
+        int frames = 0;
+        for (; frames < 150 && audio->MusicState() == kChannelPlaying; ++frames) {  // 2.5 s at 60 a second
+            audio->PumpMusic();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        if (loop) {
+            EXPECT_EQ(frames, 150) << "plays on";
+            ALint state = 0;
+            alGetSourcei(audio->channels[kMusicChannel].source, AL_SOURCE_STATE, &state);
+            EXPECT_EQ(state, AL_PLAYING);
+        } else {
+            EXPECT_LT(frames, 150) << "the half-second track ends";
+        }
+        audio->StopMusic();
+    }
+    audio->CloseDevice();
+    audio = new gxtkAudio(port);  // the fixture closes its own
+    ko_audio_SetAudioDevice(audio);
 }
 
 // Damaged or cut-off music is refused before it starts, with one line, and the channel stays

@@ -3,12 +3,15 @@
 // sounds are short; the checks are on the captured sound, not on how long the calls took.
 // Depends on: audio/audio_device.h, audio/audio.h, tests/audio support, runtime, gtest.
 #include <gtest/gtest.h>
+#include <AL/al.h>
+#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -316,6 +319,143 @@ TEST_F(Playback, PausedAndSuspendedMusicCarriesOnWhereItStopped) {
     double heard = 0;
     for (const Capture::Run& run : runs) heard += run.length;
     EXPECT_NEAR(heard, kSeconds, 0.08) << "the whole track, nothing lost or repeated";
+}
+
+// ---------------------------------------------------------------------------- music that ran dry
+
+// CPU seconds the music stream's thread has used, from the thread's own counters (the thread
+// names itself); -1 when there is no such thread.
+double MusicThreadCpuSeconds() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return -1;
+    double seconds = -1;
+    while (dirent* entry = readdir(tasks)) {
+        std::string task = std::string("/proc/self/task/") + entry->d_name;
+        std::ifstream comm(task + "/comm");
+        std::string name;
+        if (!std::getline(comm, name) || name != "tt-music") continue;
+        std::ifstream stat(task + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        std::istringstream fields(line.substr(line.rfind(')') + 2));  // after "pid (name) "
+        std::string field;
+        long long ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14 || i == 15) ticks += std::stoll(field);  // utime, stime
+        }
+        seconds = static_cast<double>(ticks) / sysconf(_SC_CLK_TCK);
+    }
+    closedir(tasks);
+    return seconds;
+}
+
+// The first frame from `from` on where both channels stay silent (the mixer's dither aside)
+// for `frames` frames.
+size_t SilenceFrom(const Capture& c, size_t from, size_t frames) {
+    size_t quiet = 0;
+    for (size_t i = from; i < c.left.size(); ++i) {
+        quiet = (std::abs(c.left[i]) <= 2 && std::abs(c.right[i]) <= 2) ? quiet + 1 : 0;
+        if (quiet == frames) return i + 1 - frames;
+    }
+    return c.left.size();
+}
+
+// The first loud frame from `from` on.
+size_t LoudFrom(const Capture& c, size_t from) {
+    while (from < c.left.size() && std::abs(c.left[from]) <= 300 && std::abs(c.right[from]) <= 300) ++from;
+    return from;
+}
+
+// Where in the track the capture from `from` on continues: the first offset at or after `at`
+// (up to `span` frames further) whose next frames the capture matches; SIZE_MAX when none.
+size_t TrackOffsetOf(const Capture& c, size_t from, const std::vector<int16_t>& track, size_t at, size_t span,
+                     bool loops) {
+    const size_t kProbe = 400;
+    for (size_t j = at; j <= at + span; ++j) {
+        if (LargestDifference(c, from, track, j, kProbe, loops) <= 2) return j;
+    }
+    return SIZE_MAX;
+}
+
+// A track that runs dry is heard again as soon as the stream can feed it, from where the
+// decoder is, with nothing of it lost or repeated when it ran dry by itself; and the stream's
+// thread idles meanwhile instead of taking back and refilling a stopped source without end.
+// The cases: its reads held up well past the queue's length (a disk waking up), for a looping
+// and a play-once track; its source stopped behind the game's back; and a track started while
+// the game was suspended.
+TEST_F(Playback, MusicThatRanDryPlaysOnAndTheThreadIdles) {
+    enum Trouble { kStall, kStoppedBehindItsBack, kStartedSuspended };
+    struct Case {
+        const char* name;
+        Trouble trouble;
+        bool loop;
+        double seconds;
+    } cases[] = {
+        {"reads stalled, looping", kStall, true, 2.2},
+        {"reads stalled, play once", kStall, false, 4.0},
+        {"stopped behind its back", kStoppedBehindItsBack, true, 2.2},
+        {"started while suspended", kStartedSuspended, true, 2.2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (!audio) SetUp();
+        std::string path = MusicFile("dry.ogg", k.seconds);
+        std::vector<int16_t> track = Decoded(path);
+        if (k.trouble == kStartedSuspended) audio->Suspend();
+        ASSERT_EQ(audio->PlayMusic(path.c_str(), k.loop ? 1 : 0), 0);
+        Sleep(0.4);
+        switch (k.trouble) {
+            case kStall:
+                port->gate.Hold();
+                for (int i = 0; i < 400 && port->gate.Stalled() == 0; ++i) Sleep(0.01);
+                ASSERT_GT(port->gate.Stalled(), 0) << "a read was held up";
+                Sleep(1.5);  // past the queue's length: the source runs dry
+                port->gate.Release();
+                break;
+            case kStoppedBehindItsBack:
+                alSourceStop(audio->channels[kMusicChannel].source);
+                break;
+            case kStartedSuspended:
+                EXPECT_EQ(audio->MusicState(), kChannelPlaying);
+                audio->Resume();
+                break;
+        }
+        double cpuBefore = MusicThreadCpuSeconds();
+        Sleep(1.0);
+        double cpuAfter = MusicThreadCpuSeconds();
+        EXPECT_EQ(audio->MusicState(), kChannelPlaying);
+        if (!k.loop) Sleep(k.seconds);
+        EXPECT_EQ(audio->MusicState(), k.loop ? kChannelPlaying : kChannelStopped);
+        audio->StopMusic();
+        Capture c = Finish();
+        audio = nullptr;
+        unlink(path.c_str());
+        EXPECT_GE(cpuBefore, 0) << "the music thread is there";
+        EXPECT_LT(cpuAfter - cpuBefore, 0.25) << "the thread sleeps between passes";
+
+        size_t loud = FirstLoud(track), frames = track.size() / 2;
+        size_t start = FirstSounding(c);
+        ASSERT_LT(start, c.left.size()) << "heard at all";
+        size_t atTrack = loud;
+        if (k.trouble != kStartedSuspended) {
+            size_t gap = SilenceFrom(c, start, 32);
+            ASSERT_LT(gap, c.left.size()) << "a gap where it ran dry";
+            EXPECT_LE(LargestDifference(c, start, track, loud, gap - start, k.loop), 2) << "before the gap";
+            size_t resumed = LoudFrom(c, gap);
+            ASSERT_LT(resumed + kRate / 2, c.left.size()) << "heard again";
+            size_t played = loud + (gap - start);
+            atTrack = TrackOffsetOf(c, resumed, track, played, 2 * kRate, k.loop);
+            ASSERT_NE(atTrack, SIZE_MAX) << "goes on with the track's later samples";
+            // Ran dry by itself, it goes on at the very next sample (give or take the quiet
+            // frames on either side of the gap); a lost piece would be thousands of frames.
+            if (k.trouble == kStall) EXPECT_LT(atTrack - played, 200u) << "nothing lost";
+            start = resumed;
+        }
+        size_t count = k.loop ? static_cast<size_t>(0.8 * kRate) : frames - atTrack + kRate / 4;
+        ASSERT_LT(start + count, c.left.size());
+        EXPECT_LE(LargestDifference(c, start, track, atTrack, count, k.loop), 2)
+            << "the track's next samples, " << (k.loop ? "on and on" : "to its end, then silence");
+    }
 }
 
 TEST_F(Playback, VolumeSetBeforePlayingApplies) {

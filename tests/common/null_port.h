@@ -12,6 +12,7 @@ class NullPort : public KoPort {
     int GetDeviceHeight() override { return 0; }
     int GraphicsSeq() override { return 0; }
     FILE* OpenFile(String, String) override { return nullptr; }
+    KoReadFile* OpenReadFile(String) override { return nullptr; }
     unsigned char* LoadImageData(String, int*, int*, int*) override { return nullptr; }
     unsigned char* LoadAudioData(String, int*, int*, int*, int*) override { return nullptr; }
     bool PollJoystick(int, Array<float>, Array<float>, Array<float>, Array<bool>) override { return false; }

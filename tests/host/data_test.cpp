@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "host/data.h"
@@ -64,6 +66,32 @@ TEST(Files, OpenFileGoesThroughTheMapping) {
     EXPECT_EQ(game.OpenFile("vesper://data", "rb"), nullptr);
     EXPECT_EQ(game.OpenFile("vesper://other/a.png", "rb"), nullptr);
     EXPECT_EQ(game.OpenFile("vesper://data/missing.png", "rb"), nullptr);
+}
+
+// The music reads its file at offsets of its own choosing: any order, past the end, and a
+// forked copy reading the same file moves nothing the parent reads next.
+TEST(Files, ReadFilesReadAtAnyOffsetThroughTheMapping) {
+    testfs::ScratchDir dir;
+    mkdir("data", 0755);
+    testfs::WriteFile("data/m.ogg", "0123456789");
+    FileGame game;
+    EXPECT_EQ(game.OpenReadFile("vesper://data/missing.ogg"), nullptr);
+    EXPECT_EQ(game.OpenReadFile("vesper://other/m.ogg"), nullptr);
+    std::unique_ptr<KoReadFile> file(game.OpenReadFile("vesper://data/m.ogg"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Size(), 10);
+    char got[8] = {};
+    EXPECT_EQ(file->ReadAt(6, got, 8), 4);
+    EXPECT_EQ(std::string(got, 4), "6789");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) _exit(file->ReadAt(0, got, 8) == 8 ? 0 : 1);
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(file->ReadAt(2, got, 3), 3);
+    EXPECT_EQ(std::string(got, 3), "234");
+    EXPECT_EQ(file->ReadAt(10, got, 3), 0) << "past the end";
 }
 
 TEST(Files, LoadDataReadsWholeFilesOfAnySize) {
