@@ -5,18 +5,17 @@
 // compares with the desktop references. Two read-backs are handed: the renderer's own
 // (ReadPixels, as the desktop test reads) and a plain RGBA read of the WebGL canvas, so that a
 // read-back fault cannot pass for a drawing difference or hide one.
-// Depends on: host/web/web_game.h (the browser host), tests/common/golden_walk.h and
-// scripted_steps.h, the game (globals, application), Emscripten, GLES2 (glReadPixels).
+// Depends on: host/web/web_game.h (the browser host), tests/common/golden_walk.h,
+// scripted_steps.h and game_boot (the game started as the program starts it), Emscripten,
+// GLES2 (glReadPixels).
 #include <GLES2/gl2.h>
 #include <emscripten.h>
 
 #include <vector>
 
-#include "game/globals.h"
 #include "game/myapp.h"
-#include "host/app.h"
 #include "host/web/web_game.h"
-#include "runtime/gc.h"
+#include "tests/common/game_boot.h"
 #include "tests/common/golden_walk.h"
 #include "tests/common/scripted_steps.h"
 
@@ -46,13 +45,7 @@ void Done(const char* problem) {
 // to report (its message goes to the page's console), and the walk then stops.
 bool Walk(WebDriver& d) {
     try {
-        gc_init();
-        koInit(ko_game_Init);
-        // As the web program starts the game: no music thread in a page without threads.
-        HasMusicStream = 0;
-        gc_mark();
-        d.app = new c_MyApp();
-        d.app->m_new();
+        d.app = testgame::CreateGame();  // as the page's program makes it
         if (!d.host->Run()) {  // the context, the page's callbacks and the game's start
             Done("found no WebGL");
             return false;
