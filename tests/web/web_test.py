@@ -482,6 +482,57 @@ def f3_stops(run):
     game.close()
 
 
+# ---- what the page says when something is missing
+
+# Page-level stand-ins for a browser that lacks something, each run before the page's scripts.
+NO_WEBGL = r"""(() => {
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    return /webgl/i.test(kind) ? null : getContext.call(this, kind, ...rest);
+  };
+})();"""
+NO_STORAGE = r"""Object.defineProperty(window, 'indexedDB', {configurable: true,
+  get() { throw new DOMException('storage is off in this window', 'SecurityError'); }});"""
+
+
+def wait_error_line(game, what, words):
+    """The page ends in its error state with one status line naming what is missing."""
+    game.page.wait_for("the page's error state " + what,
+                       "document.body.dataset.state === 'error'", LOAD_S)
+    line = game.status_line()
+    if not all(word in line.lower() for word in words):
+        raise StepFailed("%s: the status line says %r" % (what, line))
+    game.shot("error-line")
+
+
+def missing_things_are_told(run):
+    """A data package that fails to download and a browser without WebGL each end in one plain
+    line saying what is missing; without storage the game still plays and says once that scores
+    will not be kept."""
+    game = run.open("no-data")
+    game.page.call("Network.enable")
+    game.page.call("Network.setBlockedURLs", {"urls": ["*tumbletop.data*"]})
+    game.page.navigate(game.server.url)
+    wait_error_line(game, "without its data package", ["data"])
+    game.close()
+
+    game = run.open("no-webgl", before_load=lambda page: page.add_script_on_new_document(NO_WEBGL))
+    game.page.navigate(game.server.url)
+    wait_error_line(game, "without WebGL", ["webgl"])
+    game.close()
+
+    game = run.open("no-storage", before_load=lambda page: page.add_script_on_new_document(NO_STORAGE))
+    game.load()
+    game.wait_mode("the warning screen without storage", MODE_START)
+    if "scores will not be kept" not in game.status_line():
+        raise StepFailed("without storage the status line says %r" % game.status_line())
+    leave_warning_by_click(game)
+    game.press("Enter")
+    game.wait_mode("play without storage", MODE_PLAY)
+    game.check_no_errors("without storage")
+    game.close()
+
+
 # ---- the golden walk
 
 GOLDEN_SCREENS = ["warning", "loading", "menu", "options", "credits", "play", "pause", "gameover"]
@@ -615,7 +666,7 @@ def compare_frames(shots, screen, actual, expected):
 
 
 SCENARIOS = [keyboard_mouse_and_record, touch_starts_with_pad, gamepad_walks_and_chooses, music_plays, f3_stops,
-             golden_walk]
+             missing_things_are_told, golden_walk]
 
 # ============================================================================ main
 
