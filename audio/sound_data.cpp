@@ -9,6 +9,7 @@
 #include "audio/sound_data.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -386,10 +387,16 @@ short* DecodeAll(OggPieces* pieces, long long maxFrames, long long* frames) {
 }  // namespace
 
 unsigned char* LoadOGG(FILE* f, int* length, int* channels, int* format, int* hertz) {
+    return LoadOGGWithin(f, LLONG_MAX, length, channels, format, hertz);
+}
+
+unsigned char* LoadOGGWithin(FILE* f, long long maxFrames, int* length, int* channels, int* format,
+                             int* hertz) {
     OggPieces pieces(f, false);
     if (!pieces.Open()) return nullptr;
     long long frames = 0;
-    short* samples = DecodeAll(&pieces, static_cast<long long>(kMaxOggSeconds) * pieces.hertz, &frames);
+    long long limit = std::min(maxFrames, static_cast<long long>(kMaxOggSeconds) * pieces.hertz);
+    short* samples = DecodeAll(&pieces, limit, &frames);
     if (!samples) return nullptr;
     short* fitted = static_cast<short*>(realloc(samples, frames * pieces.channels * sizeof(short)));
     if (fitted) samples = fitted;

@@ -33,6 +33,10 @@ int readInt(FILE* f);
 //   hertz: sample rate.
 unsigned char* LoadWAV(FILE* f, int* length, int* channels, int* format, int* hertz);
 unsigned char* LoadOGG(FILE* f, int* length, int* channels, int* format, int* hertz);
+// LoadOGG with a tighter length limit: a stream of more than `maxFrames` sample frames is
+// refused as soon as decoding passes it. Bounds the work one file may cause (the fuzz target).
+unsigned char* LoadOGGWithin(FILE* f, long long maxFrames, int* length, int* channels, int* format,
+                             int* hertz);
 
 // The body of a port's LoadAudioData: picks the reader by the extension of `path` and
 // decodes the already opened `f` (the caller opened it from `path` and closes it). On success

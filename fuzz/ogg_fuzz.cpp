@@ -6,6 +6,9 @@
 // samples whenever the loader accepts the file, and gives them again after a rewind, as a
 // looping track does. Where the loader refuses the file, the stream must not open, must fail
 // on the way, or must be one the loader refuses only for its length (empty, or too long).
+// A few kilobytes of Ogg can hold minutes of silence, so the work one input may cause is
+// bounded: the loader is held to a length limit of a few seconds (the same refusal as the real
+// limit, sooner) and the stream is read no further than that.
 // Depends on: audio/sound_data.h, fuzz_input.h.
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,10 @@
 #include "fuzz/fuzz_input.h"
 
 namespace {
+
+// The length limit here, in sample frames: far more than any seed holds (a tenth of a second),
+// few enough that no input decodes for long.
+constexpr long long kMaxFuzzFrames = 1 << 16;
 
 // Piece sizes from a little generator seeded by the input, so each input reads differently.
 struct Pieces {
@@ -54,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FILE* f = OpenBytes(data, size);
     if (!f) return 0;
     int length = -7, channels = -7, format = -7, hertz = -7;
-    unsigned char* pcm = LoadOGG(f, &length, &channels, &format, &hertz);
+    unsigned char* pcm = LoadOGGWithin(f, kMaxFuzzFrames, &length, &channels, &format, &hertz);
     fclose(f);
     if (!pcm) {
         FUZZ_CHECK(length == -7 && channels == -7 && format == -7 && hertz == -7);
@@ -62,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(channels == 1 || channels == 2);
         FUZZ_CHECK(format == 2);
         FUZZ_CHECK(hertz >= kMinOggHertz && hertz <= kMaxOggHertz);
-        FUZZ_CHECK(length > 0 &&
-                   static_cast<long long>(length) <= static_cast<long long>(kMaxOggSeconds) * hertz);
+        FUZZ_CHECK(length > 0 && length <= kMaxFuzzFrames);
         TouchAll(pcm, static_cast<size_t>(length) * channels * format);
     }
 
@@ -80,9 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(stream->channels == 1 || stream->channels == 2);
         FUZZ_CHECK(stream->hertz >= kMinOggHertz && stream->hertz <= kMaxOggHertz);
         Pieces sizes{static_cast<unsigned>(size)};
-        long long limit = static_cast<long long>(kMaxOggSeconds) * stream->hertz;
-        long long frames = ReadAll(stream.get(), &sizes, nullptr, 0, limit);
-        FUZZ_CHECK(frames <= 0 || frames > limit);
+        long long frames = ReadAll(stream.get(), &sizes, nullptr, 0, kMaxFuzzFrames);
+        FUZZ_CHECK(frames <= 0 || frames > kMaxFuzzFrames);
     }
     free(pcm);
     return 0;

@@ -1,95 +1,62 @@
-// Fuzz target: reading the saved record (c_MyApp::p_Load through ko_app_LoadState), with the
-// input as the state file in a scratch working directory. Whatever the file holds, loading
-// leaves settings that pass the repairs, and what was loaded, saved again with p_Save, loads
-// back unchanged with every section's checksum valid.
-// Depends on: host/headless.h, host/data.h, game/myapp.h, game/globals.h, tests/common (files,
-// game start-up), fuzz_input.h.
-#include <cstdlib>
+// Fuzz target: reading the saved record, with the input as the state file's bytes. The bytes
+// are decoded as the host decodes the state file and read by the game's own record reader, all
+// in memory (no game, no files), so a run tries thousands of records a second. Whatever the
+// bytes hold, the repaired settings pass their floors, and what was read, written again, is a
+// record of 203 fields that reads back unchanged with every section loaded.
+// Depends on: game/shell/record.h, runtime (String::Load), fuzz_input.h.
+#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "game/globals.h"
-#include "game/myapp.h"
-#include "host/data.h"
-#include "host/headless.h"
-#include "tests/common/files.h"
-#include "tests/common/game_boot.h"
+#include "game/shell/record.h"
 
 namespace {
 
-// The windowless host, saving the record in the state file's byte form but without the
-// temporary file and the syncs that make a real save durable (and slow).
-class FuzzHost : public KoHeadlessGame {
-   public:
-    int SaveState(String state) override {
-        std::string bytes = ko_host_EncodeStateText(state);
-        FILE* f = fopen(ko_host_StateFile, "wb");
-        if (!f) return -1;
-        bool written = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        return fclose(f) == 0 && written ? 0 : -2;
-    }
-};
+constexpr int kRecordFields = 203;
 
-c_MyApp* app = nullptr;
-
-struct Snapshot {
-    std::vector<int> settings, badges, scores;  // scores: the best and recent lists, 0..59
-    bool operator==(const Snapshot& o) const {
-        return settings == o.settings && badges == o.badges && scores == o.scores;
-    }
-};
-
-Snapshot Take() {
-    Snapshot s;
-    for (int i = 0; i < 25; ++i) s.settings.push_back(app->m_Settings[i]);
-    for (int i = 0; i < 256; ++i) s.badges.push_back(app->m_Badges[i] ? 1 : 0);
-    for (int i = 0; i < 60; ++i) s.scores.push_back(app->m_HighScores[i]);
-    return s;
+// Every field the record covers set to `value` (badges to its lowest bit), the sound slot to 1.
+record::Values Filled(int value) {
+    record::Values v;
+    v.settings.fill(value);
+    v.settings[ids::kSetSound] = 1;
+    v.badges.fill((value & 1) != 0);
+    v.scores.fill(value);
+    return v;
 }
 
-// Every field the record covers set to `value` (badges to its lowest bit), settings slot 5 to 1.
-void Fill(int value) {
-    for (int i = 0; i < 25; ++i) app->m_Settings[i] = value;
-    app->m_Settings[5] = 1;
-    for (int i = 0; i < 256; ++i) app->m_Badges[i] = (value & 1) != 0;
-    for (int i = 0; i < 150; ++i) app->m_HighScores[i] = value;
+// The parts the reader fills: settings, badges and the best and recent lists (entries 0..59).
+bool SameRead(const record::Values& a, const record::Values& b) {
+    for (int i = 0; i < 60; ++i) {
+        if (a.scores[i] != b.scores[i]) return false;
+    }
+    return a.settings == b.settings && a.badges == b.badges;
 }
 
-void WriteStateFile(const uint8_t* data, size_t size) {
-    if (!testfs::WriteFile(".vesperstate", std::string(reinterpret_cast<const char*>(data), size))) abort();
+String Decode(const uint8_t* data, size_t size) {
+    FILE* f = OpenBytes(data, size);
+    if (!f) abort();
+    String text = String::Load(f);
+    fclose(f);
+    return text;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    testfs::EnterProcessScratchDir();
-    if (!freopen("/dev/null", "w", stdout)) abort();  // the section reports
-    new FuzzHost();
-    app = testgame::CreateGame();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    WriteStateFile(data, size);
-    Fill(0);
-    app->p_Load();
+    record::Values v = Filled(0);
+    record::Read(Decode(data, size), &v);
+    record::Repair(&v.settings, false);
+    FUZZ_CHECK(v.settings[ids::kSetPadX] >= 64 && v.settings[ids::kSetPadBottom] >= 64 &&
+               v.settings[ids::kSetPadSize] >= 8 && v.settings[ids::kSetOverscan] == 1);
 
-    FUZZ_CHECK(app->m_Settings[10] >= 64 && app->m_Settings[11] >= 64 && app->m_Settings[12] >= 8);
-    FUZZ_CHECK(app->m_Settings[14] == 1 && overscan == 0.0f);
-    Snapshot loaded = Take();
+    String written = record::Write(v);
+    int bars = 0;
+    for (int i = 0; i < written.Length(); ++i) bars += written[i] == '|';
+    FUZZ_CHECK(bars == kRecordFields && written[written.Length() - 1] == '|');
 
-    app->p_Save();
-    std::string record = testfs::ReadFile(".vesperstate");
-    size_t bars = 0;
-    for (char ch : record) bars += ch == '|';
-    FUZZ_CHECK(bars == 203 && !record.empty() && record.back() == '|');
-
-    Fill(12345);
-    app->p_Load();
-    FUZZ_CHECK(Take() == loaded);
-    // Everything this input allocated is freed before the next, so the fuzzer's per-input
-    // leak check only runs when memory really was lost.
-    gc_collect_full();
+    record::Values again = Filled(12345);
+    record::SectionReads rereads = record::Read(written, &again);
+    for (record::SectionRead r : rereads) FUZZ_CHECK(r == record::kLoaded);
+    FUZZ_CHECK(SameRead(again, v));
     return 0;
 }

@@ -97,9 +97,16 @@ const ActionKeys* FindAction(int action) {
     return nullptr;
 }
 
-bool AnyKeyDown(const int* keys, int count) {
+// A key counts while it is down, and in the update after it was pressed even if it is already up
+// again: a tap shorter than one update (or a press and release that arrive in the same poll
+// after a stalled frame) would otherwise never be seen.
+bool KeyPressed(int key) {
+    return ko_input_KeyDown(key) || ko_input_KeyHit(key) > 0;
+}
+
+bool AnyKeyPressed(const int* keys, int count) {
     for (int i = 0; i < count; ++i) {
-        if (keys[i] != kNone && ko_input_KeyDown(keys[i])) return true;
+        if (keys[i] != kNone && KeyPressed(keys[i])) return true;
     }
     return false;
 }
@@ -135,11 +142,11 @@ int c_MyApp::p_PlayKey(int action, int analog, int joy) {
     if (row == nullptr) return 0;
     bool ouyaBack = action == kBack && isOuya == 1 && iCadeControls == 0;
     if (!ouyaBack) {
-        if (iCadeControls == 1 ? AnyKeyDown(row->iCadeKeys, 3) : AnyKeyDown(row->keys, 4)) return 1;
+        if (iCadeControls == 1 ? AnyKeyPressed(row->iCadeKeys, 3) : AnyKeyPressed(row->keys, 4)) return 1;
         if (joy >= 0) {
             for (int b : row->buttons) {
                 int code = kJoyKeyBase + kJoyKeyStride * joy + b;
-                if (b >= 0 && code < kJoyKeyEnd && ko_input_KeyDown(code)) return 1;
+                if (b >= 0 && code < kJoyKeyEnd && KeyPressed(code)) return 1;
             }
             if (analog == 1 && iCadeControls == 0 && StickPressed(row->stick, joy)) return 1;
         }

@@ -1,6 +1,6 @@
 // Game over and scoring: the ordinal texts, the place a finished score takes in the best list
-// of its difficulty (the place the saved record gives it), and the game-over panel that grows
-// during play and withdraws over the menu.
+// of its difficulty (the place the saved record gives it, worked out once when the game ends),
+// and the game-over panel that grows during play and withdraws over the menu.
 // Depends on: game/myapp.h (c_MyApp), game/globals.h (screen size, HasMusicStream), game/ids.h
 // (screen states); the drawing primitives, text and music playback of the game.
 #include "game/myapp.h"
@@ -16,6 +16,12 @@ const char* const kOrdinals[] = {"1st", "2nd", "3rd", "4th", "5th", "6th", "7th"
 
 constexpr int kGameOverFrames = 90;  // panel growth during play before the menu returns
 constexpr int kMenuTimer = 75;       // the panel starts withdrawing from here on the menu
+
+// The ordinal of the place kept in m_Place; the best place gets its exclamation mark.
+String PlaceText(c_MyApp* app) {
+    if (app->m_Place == 1) return String("1st!");
+    return app->p_Nth(app->m_Place);
+}
 
 void DrawPanel(c_MyApp* app, float w, float h) {
     int timer = app->m_GameOverTimer;
@@ -39,7 +45,6 @@ void DrawPanel(c_MyApp* app, float w, float h) {
     app->p_Text(0.35f * w, band, String("GAME"), 1, 1);
     app->p_Text(0.65f * w, h - band, String("OVER"), 1, 1);
 
-    app->p_MyNth();
     if (app->m_Place > 0) {
         app->p_SetCol(0, 125, 255, 0.5f);
         app->p_SetSize(1, kOmitted);
@@ -47,7 +52,7 @@ void DrawPanel(c_MyApp* app, float w, float h) {
         app->p_SetSize(2, kOmitted);
         app->p_SetCol(100, 255, 100, 1);
         // The two characters backslash and n break the line.
-        String text = String("New Highscore\\n") + String(std::string(11, ' ').c_str()) + app->p_MyNth();
+        String text = String("New Highscore\\n") + String(std::string(11, ' ').c_str()) + PlaceText(app);
         app->p_Text(0.5f * w, h - band / 1.5f, text, 0.5f, 2);
     }
 }
@@ -70,12 +75,14 @@ String c_MyApp::p_MyNth() {
             break;
         }
     }
-    if (m_Place == 1) return String("1st!");
-    return p_Nth(m_Place);
+    return PlaceText(this);
 }
 
 int c_MyApp::p_GameOver() {
     float w = jscrw, h = jscrh;
+    // The place is worked out once, as the game ends: the record takes the score in when the
+    // menu returns, and from then on the score would be measured against its own entry.
+    if (m_Mode == ids::kModePlay && m_GameOverTimer == 0) p_MyNth();
     if (m_GameOverTimer >= 1) DrawPanel(this, w, h);
     if (m_Mode == ids::kModePlay) {
         m_GameOverTimer += 1;

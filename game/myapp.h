@@ -12,6 +12,9 @@
 //                                                           12. assets and sound
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "runtime/runtime.h"
 #include "game/ids.h"
 #include "host/app.h"
@@ -236,3 +239,7 @@ class c_MyApp : public c_App {
     float p_VirtualY(float deviceY) const;
     void p_ReplayCommand(int at, float scale, float offX, float offY);
 };
+
+// The picture files the staged loader reads at the first resolution class ("common/icons.png",
+// ...), for the start-up check that the data folder holds the game at all (game/shell/loader.cpp).
+std::vector<std::string> ko_game_PictureFiles();

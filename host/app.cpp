@@ -192,6 +192,12 @@ String ko_app_LoadState() {
 int ko_app_SaveState(String state) {
     return ko_app__game->SaveState(state);
 }
+bool ko_app_HasState() {
+    return ko_app__game->HasState();
+}
+String ko_app_KeepDamagedState() {
+    return ko_app__game->KeepDamagedState();
+}
 
 // The empty runtime error is the framework's normal end of the program (exit status 0).
 void ko_app_EndApp() {

@@ -63,6 +63,10 @@ int ko_app_DeviceHeight();
 void ko_app_ValidateDeviceWindow(bool notifyApp);
 String ko_app_LoadState();
 int ko_app_SaveState(String state);
+// Whether a record was ever saved; and the stored record kept aside before a damaged one is
+// overwritten (the copy's full path, or empty when none was kept). See KoGame.
+bool ko_app_HasState();
+String ko_app_KeepDamagedState();
 [[noreturn]] void ko_app_EndApp();
 
 // An asynchronous event source, polled once per update.

@@ -1,5 +1,6 @@
 // Data paths, whole-file reading, the persisted state file and the local date: the file side of
-// KoGame. Depends on runtime/ (String, Array, gc_ext_malloced) and POSIX (fsync, rename, pread).
+// KoGame. Depends on runtime/ (String, Array, gc_ext_malloced), host/state_file.h (the save's disk
+// steps) and POSIX (access, getcwd, pread).
 //
 // Sections: paths - files - state file - date
 #include "host/data.h"
@@ -13,9 +14,12 @@
 #include <ctime>
 
 #include "host/game_host.h"
+#include "host/state_file.h"
 
 const char* const ko_host_StateFile = "./.vesperstate";
 const char* const ko_host_StateTempFile = "./.vesperstate.tmp";
+const char* const ko_host_DamagedStateFile = "./.vesperstate.damaged";
+const char* const ko_host_DamagedStateTempFile = "./.vesperstate.damaged.tmp";
 
 // ---------------------------------------------------------------------------------------------
 // Paths
@@ -146,37 +150,55 @@ std::string ko_host_EncodeStateText(const String& text) {
     return bytes;
 }
 
-namespace {
-// Writes, flushes and syncs the whole record; false on any shortfall.
-bool WriteRecord(FILE* f, const std::string& bytes) {
-    if (!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) return false;
-    if (fflush(f) != 0) return false;
-    return fsync(fileno(f)) == 0;
+void KoGame::SetStateFileSteps(KoStateFileSteps* steps) {
+    stateSteps = steps;
 }
 
-// Makes the rename itself durable.
-void SyncWorkingDirectory() {
-    int dir = open(".", O_RDONLY | O_DIRECTORY);
-    if (dir < 0) return;
-    fsync(dir);
-    close(dir);
+namespace {
+KoStateFileSteps& StepsOrDisk(KoStateFileSteps* steps) {
+    return steps ? *steps : ko_host_DiskSteps();
 }
 }  // namespace
 
 // The record is written beside the state file and renamed over it only once it is complete and
 // on disk, so a crash or a full disk mid-save leaves the previous record whole.
-// 0 saved; -1 the temporary file could not be created; -2 short write or failed rename.
 int KoGame::SaveState(String state) {
-    FILE* f = OpenFile(ko_host_StateTempFile, "wb");
-    if (!f) return -1;
-    bool written = WriteRecord(f, ko_host_EncodeStateText(state));
-    if (fclose(f) != 0) written = false;
-    if (!written || rename(ko_host_StateTempFile, ko_host_StateFile) != 0) {
-        remove(ko_host_StateTempFile);
-        return -2;
-    }
-    SyncWorkingDirectory();
-    return 0;
+    return ko_host_WriteStateFile(StepsOrDisk(stateSteps), ko_host_StateFile, ko_host_StateTempFile,
+                                  ko_host_EncodeStateText(state));
+}
+
+bool KoGame::HasState() {
+    return access(ko_host_StateFile, F_OK) == 0;
+}
+
+namespace {
+// The file's bytes; false when it cannot be opened.
+bool ReadBytes(const char* path, std::string* bytes) {
+    FILE* f = fopen(path, "rb");
+    if (!f) return false;
+    char chunk[4096];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;) bytes->append(chunk, n);
+    fclose(f);
+    return true;
+}
+
+// `path` (relative to the working directory) as a full path, for a message to the player.
+std::string FullPath(const char* path) {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    std::string rest = strncmp(path, "./", 2) == 0 ? path + 2 : path;
+    return std::string(cwd) + (cwd[1] ? "/" : "") + rest;
+}
+}  // namespace
+
+String KoGame::KeepDamagedState() {
+    std::string bytes;
+    if (!ReadBytes(ko_host_StateFile, &bytes) || bytes.empty()) return String();
+    KoStateSaveResult kept = ko_host_WriteStateFile(StepsOrDisk(stateSteps), ko_host_DamagedStateFile,
+                                                    ko_host_DamagedStateTempFile, bytes);
+    // A copy whose folder could not be synced is still there to be found.
+    if (kept != kStateSaved && kept != kStateNotDurable) return String();
+    return String::FromUtf8(FullPath(ko_host_DamagedStateFile).c_str());
 }
 
 String KoGame::LoadState() {

@@ -11,9 +11,12 @@
 #include "port/port.h"
 #include "runtime/runtime.h"
 
-// Where the state file and its temporary twin live (the working directory).
+// Where the state file and its temporary twin live (the working directory), and where a damaged
+// state file is kept (with its own temporary twin).
 extern const char* const ko_host_StateFile;
 extern const char* const ko_host_StateTempFile;
+extern const char* const ko_host_DamagedStateFile;
+extern const char* const ko_host_DamagedStateTempFile;
 
 // "vesper://data/x" -> "./data/x" (likewise internal/ and external/); other "vesper:" paths give
 // the empty string (no file); anything else is already a disk path.

@@ -11,6 +11,7 @@
 #include "runtime/runtime.h"
 
 class KoDisplayMode;
+class KoStateFileSteps;
 
 // What the host calls on the framework; every operation is a no-op here.
 class KoGameDelegate : public Object {
@@ -42,8 +43,17 @@ class KoGame : public KoPort {
     virtual bool Suspended();
     virtual int Millisecs();
     virtual void GetDate(Array<int> date);
+    // Saves the record (a KoStateSaveResult, host/state_file.h) through the state file steps.
     virtual int SaveState(String state);
     virtual String LoadState();
+    // Whether there is a state file at all (there is none before the first save).
+    virtual bool HasState();
+    // Keeps the state file's bytes beside it, in ko_host_DamagedStateFile (replacing an older
+    // copy), written as carefully as a save: the full path of the copy, or the empty string when
+    // the file is missing or empty or the copy could not be written.
+    virtual String KeepDamagedState();
+    // The disk steps SaveState and KeepDamagedState take; null (the default) for the real disk.
+    void SetStateFileSteps(KoStateFileSteps* steps);
     virtual String LoadString(String path);
     bool PollJoystick(int port, Array<float> joyx, Array<float> joyy, Array<float> joyz,
                       Array<bool> buttons) override;
@@ -94,6 +104,7 @@ class KoGame : public KoPort {
     template <class Call>
     void Deliver(Call call);
     int deliveryDepth = 0;  // delegate calls under way (more than one when one calls the host)
+    KoStateFileSteps* stateSteps = nullptr;
 };
 
 // The current host game (set by the KoGame constructor); the window-system callbacks reach

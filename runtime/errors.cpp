@@ -22,12 +22,22 @@ const char* dbg_info = "";
 
 // ==================== printing
 
-void koPrint(String s) {
+namespace {
+void PrintLine(String s, FILE* stream) {
     std::string line = s.ToUtf8();
     line += '\n';
     // fwrite, not fputs: a U+0000 unit must not cut the line short.
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fflush(stream);
+}
+}  // namespace
+
+void koPrint(String s) {
+    PrintLine(s, stdout);
+}
+
+void koPrintError(String s) {
+    PrintLine(s, stderr);
 }
 
 void koDebugLog(String s) {

@@ -1,7 +1,8 @@
 // Debug output, runtime errors and the debugger protocol on the standard streams.
 // Depends on: runtime/strings.h, runtime/gc.h.
 //
-// koPrint writes UTF-8 lines to standard output. koError with a message prints
+// koPrint writes UTF-8 lines to standard output, koPrintError to standard error (what the
+// player who started the game from a terminal should read). koError with a message prints
 // "Vesper Runtime Error : " + message and stops in the debugger loop, which ends the process
 // with status -1 when no debugger answers; koError("") is the normal end of the application.
 #pragma once
@@ -9,6 +10,7 @@
 #include "runtime/strings.h"
 
 void koPrint(String s);
+void koPrintError(String s);
 void koDebugLog(String s);
 void koError(String message);
 void koDebugStop();

@@ -90,6 +90,9 @@ void fatal(const char* what) {
     std::abort();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+void show_free_lists_to_leak_checker();
+#endif
 // Torture mode's hooks (see below); they do nothing in an ordinary build.
 void torture_on_alloc();
 void poison_dead(gc_object* head);
@@ -102,6 +105,11 @@ void gc_init() {
     gc_object** heads[4] = {&gc_queued_objs, &gc_new_objs, &gc_marked_objs, &gc_free_objs};
     for (int i = 0; i < 4; ++i) *heads[i] = ::new (heads_storage[i]) gc_sentinel();
     gc_ready = true;
+#if defined(__SANITIZE_ADDRESS__)
+    // Exit handlers run in reverse order, so this one runs before the leak check, which the
+    // sanitizer registered before the program started.
+    std::atexit(show_free_lists_to_leak_checker);
+#endif
 }
 
 // ==================== list primitives
@@ -224,6 +232,17 @@ void release_block(void* block, int s) {
         std::free(block);
     }
 }
+
+// A recycled block's link word stays poisoned (see release_block), which hides the rest of its
+// free list from the leak checker at exit: every block behind the first would be reported as
+// leaked. Nothing is allocated once the program is leaving, so the links can be shown then.
+#if defined(__SANITIZE_ADDRESS__)
+void show_free_lists_to_leak_checker() {
+    for (int c = 1; c < gc_size_classes; ++c)
+        for (void* block = gc_free_list[c]; block; block = *static_cast<void**>(block))
+            TT_UNPOISON(block, c * 8);
+}
+#endif
 
 // Runs a dead object's destructor and recycles its memory.
 void destroy(gc_object* obj) {

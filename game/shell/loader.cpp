@@ -1,6 +1,6 @@
 // Asset loading: sprite sheets and the font into the image table (with "-hd"/"-hd2" files for
-// larger windows), re-arming by p_Reload, and the staged loader that loads one asset per
-// update behind the animated loading screen.
+// larger windows), re-arming by p_Reload, the staged loader that loads one asset per update
+// behind the animated loading screen, and the list of its picture files that start-up looks for.
 // Depends on: game/myapp.h, game/globals.h, game/ids.h (image slots, sound numbers),
 // graphics/graphics.h (ko_graphics_LoadImage2), host/app.h (device size),
 // game/shell/sound.cpp (p_LoadSFX, p_PlaySFX).
@@ -112,6 +112,18 @@ const Stage kStages[] = {
     {kSound, kSfxExtraLife, nullptr, 0, 0, 0, kNoSound},
 };
 const int kStageCount = sizeof(kStages) / sizeof(kStages[0]);
+
+}  // namespace
+
+std::vector<std::string> ko_game_PictureFiles() {
+    std::vector<std::string> files;
+    for (const Stage& stage : kStages) {
+        if (stage.kind != kSound) files.push_back(std::string(stage.name) + ".png");
+    }
+    return files;
+}
+
+namespace {
 
 // Loads the picture of an image or font stage.
 void LoadStagePicture(c_MyApp* app, const Stage& stage) {

@@ -17,6 +17,7 @@
 #include "audio/audio_device.h"
 #include "host/data.h"
 #include "host/media.h"
+#include "host/state_file.h"
 
 KoWebGame* ko_host_webGame = nullptr;
 
@@ -223,8 +224,11 @@ unsigned char* KoWebGame::LoadAudioData(String path, int* length, int* channels,
     return ko_host_LoadAudioFile(this, path, length, channels, format, hertz);
 }
 
+// A record in place (durable or not: the page's folder keeps no disk of its own to sync) is
+// written through; a damaged record's copy kept aside before it goes along with it.
 int KoWebGame::SaveState(String state) {
     int result = KoPacedGame::SaveState(state);
-    if (result == 0) EM_ASM({ if (Module["tumbletopRecordSaved"]) Module["tumbletopRecordSaved"](); });
+    if (result == kStateSaved || result == kStateNotDurable)
+        EM_ASM({ if (Module["tumbletopRecordSaved"]) Module["tumbletopRecordSaved"](); });
     return result;
 }

@@ -128,6 +128,7 @@ TEST(GameOver, PanelHoldsTheControlsAndShowsANewHighscoreBox) {
     } cases[] = {{400, 3}, {500, 3}, {501, 4}};  // a tie with the tenth goes below it: no place
     for (const auto& t : cases) {
         app->m_Score = t.score;
+        app->p_MyNth();  // the place the game's end works out
         app->m_Mode = ids::kModeMenu;
         app->m_GameOverTimer = 10;
         app->m_KeyDelay = 0;

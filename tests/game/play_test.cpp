@@ -238,6 +238,29 @@ TEST(PlayRules, ReelsRunAWholeCellAFrameBeyondFiveEitherWay) {
     EXPECT_EQ(w.app->m_ReelSpin[4], -6);
 }
 
+// How far a reel turns in one frame from rest, at the last distance of each pace and the first of
+// the next: 0.2 cells a frame up to 2 cells away, 0.5 up to 5, a whole cell beyond.
+struct PaceEdge {
+    int distance;
+    float travelled;
+};
+
+const PaceEdge kPaceEdges[] = {{1, 0.2f}, {2, 0.2f}, {3, 0.5f}, {5, 0.5f}, {6, 1.0f}};
+
+TEST(PlayRules, ReelPaceChangesAtEachBoundaryEitherWay) {
+    PlayWorld& w = PlayWorld::Get();
+    for (int way : {1, -1}) {
+        for (const PaceEdge& e : kPaceEdges) {
+            w.FlatRoom(1, 1);
+            w.app->m_ReelSpin[5] = float(way * e.distance);
+            w.Update();
+            // Cells finished shift the row offset; the part of a cell under way is the fraction.
+            float travelled = way * (w.app->m_ReelPos[5] - w.app->m_ReelFrac[5]);
+            EXPECT_NEAR(travelled, e.travelled, 1e-5f) << "distance " << way * e.distance;
+        }
+    }
+}
+
 TEST(PlayRules, ExitScoresAndRestartsAtColumnOne) {
     PlayWorld& w = PlayWorld::Get();
     w.FlatRoom(11, 1);
@@ -306,6 +329,23 @@ TEST(PlayRules, AHeldKeyWaitsTwentyFramesAReleaseDoesNot) {
     w.Update();
     EXPECT_EQ(w.HeroState(), kWalking);
     w.Release(kKeyRight);
+}
+
+// A tap shorter than one update (pressed and released between two) moves a standing hero once;
+// one made while he walks is ignored, as a held key would be.
+TEST(PlayRules, ATapBetweenTwoUpdatesWalksOnceAndIsIgnoredMidWalk) {
+    PlayWorld& w = PlayWorld::Get();
+    w.FlatRoom(3, 1);
+    w.Hold(kKeyRight);
+    w.Release(kKeyRight);
+    w.Update();
+    EXPECT_EQ(w.HeroState(), kWalking);
+    w.Update(5);
+    w.Hold(kKeyRight);  // mid-walk
+    w.Release(kKeyRight);
+    w.Update(40);
+    EXPECT_EQ(w.HeroState(), kIdle);
+    EXPECT_EQ(w.Hero(kHeroCol), 4);
 }
 
 struct PauseCase {

@@ -4,6 +4,7 @@
 // Depends on: tests/common/play_world.h, tests/common/draw_reader.h, gtest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,9 @@ TEST(ScorePanel, ExtraLifeBannerShowsWhileItsTimerRuns) {
     EXPECT_EQ(WhiteText(w.app), (Lines{"10"}));
 }
 
-// The game-over panel names the place the record gives the score, and nothing for no place.
+// The game-over panel names the place the record gives the score, and nothing for no place, on
+// every frame it shows: from the first while it grows, through the frame on which the record
+// takes the score in, to the last while it withdraws over the menu.
 struct GameOverCase {
     std::string name;
     std::vector<int> best;
@@ -136,26 +139,49 @@ struct GameOverCase {
     Lines text;
 };
 
+// The panel's two lines, or nothing when it shows no new highscore.
+Lines PanelText(const c_MyApp* app) {
+    Lines lines = ScoreText(app);
+    auto at = std::find(lines.begin(), lines.end(), "NewHighscore");
+    if (at == lines.end()) return {};
+    return Lines(at, std::min(at + 2, lines.end()));
+}
+
 class GameOverText : public ::testing::TestWithParam<GameOverCase> {};
 
-TEST_P(GameOverText, NamesThePlaceTheRecordGives) {
+TEST_P(GameOverText, NamesThePlaceTheRecordGivesOnEveryFrame) {
     const GameOverCase& t = GetParam();
-    PlayWorld& w = PanelWorld(t.best, t.score);
-    w.app->m_Mode = ids::kModeMenu;  // over the menu: the panel draws without ending a game
-    w.app->m_GameOverTimer = 40;
-    w.app->p_CLS2D(-3717, 0, 0, 0);
-    w.app->p_GameOver();
-    EXPECT_EQ(ScoreText(w.app), t.text);
-    w.app->m_GameOverTimer = 0;
+    PlayWorld& w = PanelWorld(t.best, 0);
+    w.FlatRoom(1, -1);
+    w.app->m_Players[kLives] = 1;
+    w.Act(kKeyLeft);  // onto the deadly edge: the last life goes
+    ASSERT_EQ(w.HeroState(), kDying);
+    w.app->m_Score = t.score;
+    for (int i = 0; i < 200 && w.app->m_GameOver == 0; ++i) w.Update();
+    ASSERT_EQ(w.app->m_GameOver, 1);
+
+    int growing = 0, withdrawing = 0;
+    while (w.app->m_GameOverTimer > 0 && growing + withdrawing < 300) {
+        bool inPlay = w.app->m_Mode == ids::kModePlay;
+        w.Update();
+        EXPECT_EQ(PanelText(w.app), t.text)
+            << (inPlay ? "growing frame " : "withdrawing frame ") << (inPlay ? growing : withdrawing);
+        ++(inPlay ? growing : withdrawing);
+    }
+    EXPECT_EQ(growing, 89);
+    EXPECT_EQ(withdrawing, 38);
+    EXPECT_EQ(w.app->m_Mode, ids::kModeMenu);
+    EXPECT_EQ(w.app->m_HighScores[30], t.score) << "the record took the score in meanwhile";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameOverText,
     ::testing::Values(
         GameOverCase{"ZeroAgainstEmptyLists", {}, 0, {}},
+        GameOverCase{"FirstScoreOnAnEmptyList", {}, 333, {"NewHighscore", "1st!"}},
+        GameOverCase{"AboveTheBest", {900, 500}, 901, {"NewHighscore", "1st!"}},
         GameOverCase{"TieWithTheBest", {900, 500}, 900, {"NewHighscore", "2nd"}},
         GameOverCase{"BetweenTwoEntries", {900, 500}, 700, {"NewHighscore", "2nd"}},
-        GameOverCase{"AboveTheBest", {900, 500}, 901, {"NewHighscore", "1st!"}},
         GameOverCase{"BelowAllTen", {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}, 50, {}},
         GameOverCase{"TieWithTheTenth", {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100}, 100, {}}),
     [](const ::testing::TestParamInfo<GameOverCase>& info) { return info.param.name; });

@@ -1,9 +1,12 @@
 // render_pixels_test.cpp: what the renderer really puts on screen, read back from an OpenGL
-// window (Mesa's software renderer renders these exactly): colours, blending, scissor, images
-// drawn whole (premultiplied, nearest sampling, odd sizes, the power-of-two fallback), the
-// rotate/scale order of DrawImage2, ovals and polygons, partial texture updates, textures
-// surviving a new context, and read-backs on a driver that reads only RGBA.
+// window (Mesa's software renderer renders these exactly): colours, blending, scissor, sequences
+// of blend and scissor changes against each command drawn alone, images drawn whole
+// (premultiplied, nearest sampling, odd sizes, the power-of-two fallback), the rotate/scale order
+// of DrawImage2, ovals and polygons, partial texture updates, textures surviving a new context,
+// and read-backs on a driver that reads only RGBA.
 // Depends on: graphics_test_env.h (GLFW window, fixtures), graphics/, GoogleTest. Runs under Xvfb.
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "tests/graphics/graphics_test_env.h"
@@ -105,6 +108,130 @@ TEST_F(RenderPixels, ScissorBoxOfTheLastFrameClipsAgainInANewContext) {
     EXPECT_EQ(p.Rgb(10, 20), Rgb(255, 255, 255));
     EXPECT_EQ(p.Rgb(9, 20), 0u);
     EXPECT_EQ(p.Rgb(40, 40), 0u);
+}
+
+// ---- Blend and scissor state across a frame
+// The renderer skips setting a blend mode or scissor box that GL already holds. Each command of a
+// sequence below draws one 8 x 8 cell of the window under its own blend mode and scissor, so
+// whatever state it is drawn with shows in its cell alone; the frame must match, cell by cell, each
+// command drawn alone in a fresh frame by a fresh renderer.
+
+enum { kCell = 8, kCellsPerRow = 8, kWindow = kCell * kCellsPerRow };  // the fixture's window
+const float kBack[3] = {50, 80, 110};  // not black, so that adding and blending differ
+
+struct Box {
+    int x, y, w, h;
+};
+const Box kWholeWindow = {0, 0, kWindow, kWindow};
+
+// A scissor box over `cells` cells of one row from cell `first` on, inset so that it clips each.
+Box BoxOver(int first, int cells) {
+    return {first % kCellsPerRow * kCell + 1, first / kCellsPerRow * kCell + 2, cells * kCell - 3, 4};
+}
+
+struct StateCommand {
+    int blend;
+    Box scissor;
+};
+
+// Draws command i (its state, its colour, a rectangle over its own cell).
+void DrawCommand(gxtkGraphics* dev, const StateCommand& c, int i) {
+    dev->SetBlend(c.blend);
+    dev->SetScissor(c.scissor.x, c.scissor.y, c.scissor.w, c.scissor.h);
+    dev->SetColor((float)(i * 37 % 200 + 40), (float)(i * 71 % 200 + 30), (float)(i * 113 % 200 + 20));
+    dev->SetAlpha(i % 2 ? 1.0f : 0.5f);
+    dev->DrawRect((float)(i % kCellsPerRow * kCell), (float)(i / kCellsPerRow * kCell), kCell, kCell);
+}
+
+// Starts a frame of the renderer alone (the graphics module's reset would set the state itself).
+void StartStateFrame(gxtkGraphics* dev) {
+    dev->BeginRender();
+    dev->SetScissor(0, 0, kWindow, kWindow);  // the clear must not be clipped by a stale box
+    dev->Cls(kBack[0], kBack[1], kBack[2]);
+}
+
+// The sequence drawn as one frame by `dev`.
+gfxtest::Pixels DrawSequence(gxtkGraphics* dev, const std::vector<StateCommand>& seq) {
+    StartStateFrame(dev);
+    for (size_t i = 0; i < seq.size(); ++i) DrawCommand(dev, seq[i], (int)i);
+    dev->EndRender();
+    return gfxtest::ReadAll(dev);
+}
+
+// Each command drawn alone in a fresh frame by a fresh renderer, its cell copied into one picture.
+gfxtest::Pixels DrawEachAlone(const std::vector<StateCommand>& seq) {
+    gxtkGraphics* dev = new gxtkGraphics(gfxtest::Port());
+    StartStateFrame(dev);
+    dev->EndRender();
+    gfxtest::Pixels expected = gfxtest::ReadAll(dev);  // the background where no command draws
+    for (size_t i = 0; i < seq.size(); ++i) {
+        int x = (int)i % kCellsPerRow * kCell, y = (int)i / kCellsPerRow * kCell;
+        dev = new gxtkGraphics(gfxtest::Port());
+        StartStateFrame(dev);
+        DrawCommand(dev, seq[i], (int)i);
+        dev->EndRender();
+        dev->ReadPixels(expected.argb, x, y, kCell, kCell, y * kWindow + x, kWindow);
+    }
+    return expected;
+}
+
+// Random commands over every cell, with any blend mode: each keeps the box before it (while that
+// covers its cell), takes a new one over it and up to two more cells, or the whole window.
+std::vector<StateCommand> RandomSequence(unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<StateCommand> seq;
+    Box box = kWholeWindow;
+    int boxEnd = kCellsPerRow * kCellsPerRow;  // the cell after the last one the box covers
+    for (int i = 0; i < kCellsPerRow * kCellsPerRow; ++i) {
+        int pick = (int)(rng() % 4);
+        if (pick == 0 || (pick == 1 && i >= boxEnd)) {
+            box = kWholeWindow, boxEnd = kCellsPerRow * kCellsPerRow;
+        } else if (pick >= 2) {
+            int cells = std::min((int)(rng() % 3) + 1, kCellsPerRow - i % kCellsPerRow);
+            box = BoxOver(i, cells), boxEnd = i + cells;
+        }
+        seq.push_back({(int)(rng() % 3), box});
+    }
+    return seq;
+}
+
+TEST_F(RenderPixels, BlendAndScissorChangesDrawAsEachCommandAlone) {
+    const int add = gxtkGraphics::kBlendAdditive, alpha = gxtkGraphics::kBlendAlpha;
+    const Box whole = kWholeWindow;
+    // Commands 0-17; the frame starts additive and ends additive in a box, and is drawn twice.
+    std::vector<StateCommand> named = {
+        {add, whole},             // 0: additive, as the frame before ended
+        {alpha, whole},           // 1: back to alpha
+        {alpha, whole},           // 2: the same again
+        {add, whole},             // 3: additive
+        {add, whole},             // 4: the same again
+        {2, whole},               // 5: any mode but additive blends as alpha does
+        {add, BoxOver(6, 2)},     // 6: a box
+        {add, BoxOver(6, 2)},     // 7: the same box again
+        {alpha, BoxOver(8, 2)},   // 8: another box...
+        {alpha, BoxOver(9, 2)},   // 9: ...and another straight after
+        {alpha, whole},           // 10: the whole window again
+        {alpha, whole},           // 11: the same again
+        {alpha, BoxOver(12, 3)},  // 12: a box,
+        {add, whole},             // 13: the whole window,
+        {add, BoxOver(12, 3)},    // 14: the same box
+        {add, BoxOver(15, 1)},    // 15: a box with the blend unchanged
+        {alpha, whole},           // 16
+        {add, BoxOver(17, 1)},    // 17: additive in a box to end with
+    };
+    std::vector<std::vector<StateCommand>> frames = {named, named};
+    for (unsigned seed = 1; seed <= 3; ++seed) frames.push_back(RandomSequence(seed));
+    // One renderer through all the frames: a frame also starts from the state the last one left.
+    for (size_t f = 0; f < frames.size(); ++f) {
+        SCOPED_TRACE(testing::Message() << "frame " << f);
+        // The references first: the frame then starts on whatever GL state they left behind.
+        gfxtest::Pixels want = DrawEachAlone(frames[f]);
+        gfxtest::Pixels got = DrawSequence(dev, frames[f]);
+        for (int y = 0; y < kWindow; ++y)
+            for (int x = 0; x < kWindow; ++x)
+                ASSERT_EQ(got.Rgb(x, y), want.Rgb(x, y))
+                    << "at " << x << "," << y << ", command " << y / kCell * kCellsPerRow + x / kCell;
+    }
 }
 
 // Pixels of a w x h image with `channels` channels, all different, alpha (if any) varied.

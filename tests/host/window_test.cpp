@@ -1,7 +1,9 @@
 // The desktop host's window under Xvfb: the real tumbletop binary opens a centred 640 x 480
-// window titled "Tumbletop" and ends with status 0 on the window manager's close request; and
-// KoGlfwGame in this process re-creates windows (fullscreen by bit 0, a new graphics sequence
-// number each time, held keys released first) and turns the close request into the close key.
+// window titled "Tumbletop" and ends with status 0 on the window manager's close request, starts
+// with one picture missing, and without its data says where it looked and ends with status 1
+// before opening a window; and KoGlfwGame in this process re-creates windows (fullscreen by bit 0,
+// a new graphics sequence number each time, held keys released first) and turns the close request
+// into the close key.
 // Depends on host/glfw_game.h, host/glfw_input.h, Xlib, xdotool; runs under xvfb-run.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,8 +86,7 @@ int WaitForExit(pid_t pid) {
 TEST(GameBinary, OpensCentredWindowAndEndsOnCloseRequest) {
     testfs::ScratchDir dir;
     std::string data = std::string(TUMBLETOP_BUILD_DIR) + "/data";
-    if (testfs::FileExists(data) && symlink(data.c_str(), "data") != 0)
-        FAIL() << "cannot link the data folder";
+    ASSERT_EQ(symlink(data.c_str(), "data"), 0) << "cannot link the data folder";
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
 
@@ -140,6 +143,93 @@ TEST(GameBinary, WithoutADisplayReportsGlfwInitFailure) {
     close(fds[0]);
     EXPECT_EQ(WaitForExit(pid), 255);
     EXPECT_EQ(out, "glfwInit failed\n");
+}
+
+// Runs the game binary in the current folder with its standard error caught; the exit status, or
+// -1 when it had to be killed (a game that opened its window and waited fails the checks here).
+int RunGameCatchingErrors(std::string* err) {
+    int fds[2];
+    if (pipe(fds) != 0) return -2;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+    char program[] = TUMBLETOP_BINARY;
+    char* args[] = {program, nullptr};
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, program, &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    int status = spawned == 0 ? WaitForExit(pid) : -2;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) err->append(buf, n);
+    close(fds[0]);
+    return status;
+}
+
+std::string RealPath(const std::string& path) {
+    char real[PATH_MAX];
+    return realpath(path.c_str(), real) ? real : path;
+}
+
+struct MissingDataCase {
+    const char* name;
+    void (*make)();  // lays out ./data (or not)
+};
+
+const MissingDataCase kMissingData[] = {
+    {"no data folder", [] {}},
+    {"a link to data that is gone", [] { ASSERT_EQ(symlink("/nonexistent/tumbletop/data", "data"), 0); }},
+    {"a data folder without pictures",
+     [] {
+         testfs::MakeParentFolders("data/sfx/001.wav");
+         ASSERT_TRUE(testfs::WriteFile("data/sfx/001.wav", "RIFF"));
+         ASSERT_TRUE(testfs::WriteFile("data/notes.txt", "not a picture"));
+     }},
+};
+
+TEST(GameBinary, WithoutItsDataSaysWhereItLookedAndEndsBeforeAWindow) {
+    for (const MissingDataCase& c : kMissingData) {
+        testfs::ScratchDir dir;
+        ASSERT_NO_FATAL_FAILURE(c.make()) << c.name;
+        std::string err;
+        EXPECT_EQ(RunGameCatchingErrors(&err), 1) << c.name;
+        std::string folder = RealPath(dir.path) + "/data";
+        EXPECT_EQ(err, "tumbletop: the game data is missing: no pictures in " + folder + "\n") << c.name;
+    }
+}
+
+// One picture gone from a present data folder: its slot stays empty and the game starts.
+TEST(GameBinary, OneMissingPictureStillStarts) {
+    testfs::ScratchDir dir;
+    std::string data = std::string(TUMBLETOP_BUILD_DIR) + "/data";
+    ASSERT_TRUE(testfs::FileExists(data + "/hopkin.png"));
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        std::string name = entry.path().filename().string();
+        if (name == "hopkin.png") continue;
+        std::filesystem::create_directories("data");
+        std::filesystem::create_symlink(entry.path(), "data/" + name);
+    }
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "no X display (run under xvfb-run)";
+    char program[] = TUMBLETOP_BINARY;
+    char* args[] = {program, nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program, nullptr, nullptr, args, environ), 0);
+    Window w = 0;
+    for (int i = 0; i < 3000 && !w; ++i) {
+        w = FindWindow(display, DefaultRootWindow(display), "Tumbletop");
+        if (!w) usleep(10000);
+    }
+    EXPECT_NE(w, 0u) << "no window titled Tumbletop appeared";
+    if (w) SendDeleteWindow(display, w);
+    EXPECT_EQ(WaitForExit(pid), 0);
+    XCloseDisplay(display);
 }
 
 // KoGlfwGame in this process, with a delegate that logs what reaches it.

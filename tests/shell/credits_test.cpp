@@ -3,6 +3,7 @@
 // Depends on: shell_fixture.h.
 #include "shell_fixture.h"
 
+#include <cctype>
 #include <cmath>
 #include <set>
 
@@ -30,6 +31,26 @@ TEST_F(CreditsTest, FiftyLinesWithSeparatorsAndEndLast) {
     EXPECT_EQ(CreditText[0].ToUtf8(), "");
     EXPECT_EQ(CreditText[1].ToUtf8(), "A Game by");
     EXPECT_EQ(CreditText[49].ToUtf8(), "End");
+}
+
+// The credits speak to players: who made the game, and no program or file names (they have
+// underscores) or a name said twice in a row.
+TEST_F(CreditsTest, WordsForPlayers) {
+    BootMenu();
+    auto words = [](int i) {
+        std::string line = CreditText[i].ToUtf8();
+        while (!line.empty() && std::ispunct(static_cast<unsigned char>(line.back()))) line.pop_back();
+        return line;
+    };
+    std::string all;
+    for (int i = 0; i < CreditText.Length(); ++i) {
+        all += words(i) + " ";
+        EXPECT_EQ(words(i).find('_'), std::string::npos) << i << ": " << words(i);
+        if (i > 0 && !words(i).empty()) {
+            EXPECT_NE(words(i), words(i - 1)) << i;
+        }
+    }
+    EXPECT_NE(all.find("the Tumbletop project"), std::string::npos);
 }
 
 TEST_F(CreditsTest, GridMeetsOnItsCellsWhenFullyIn) {

@@ -83,6 +83,29 @@ TEST_F(MenuTest, KeysMoveTheHighlightButStopAtTheEnds) {
     }
 }
 
+// A key tapped shorter than one update (pressed and released between two) acts once.
+struct TapCase {
+    int key, sel, mode;
+};
+
+const TapCase kTaps[] = {
+    {kKeyRight, 3, ids::kModeMenu}, {kKeyLeft, 1, ids::kModeMenu}, {kKeyEnter, 2, ids::kModeNewGame}};
+
+TEST_F(MenuTest, AKeyTappedBetweenTwoUpdatesActsOnce) {
+    for (const TapCase& c : kTaps) {
+        BootMenu();
+        RestOn(2);
+        host->KeyDown(c.key);
+        host->KeyUp(c.key);
+        Frames(1);
+        EXPECT_EQ(app->m_Mode, c.mode) << "key " << c.key;
+        EXPECT_EQ(app->m_MenuSel, c.sel) << "key " << c.key;
+        if (c.mode != ids::kModeMenu) continue;
+        Frames(60);
+        EXPECT_EQ(app->m_MenuSel, c.sel) << "key " << c.key;
+    }
+}
+
 TEST_F(MenuTest, FirstTapHighlightsSecondTapAfterReleaseStarts) {
     BootMenu();
     RestOn(1);

@@ -1,14 +1,20 @@
 // The saved record: a save read back gives the same settings, badges and scores with one
 // "Loaded" line per section; a changed field breaks only its own section's checksum; the
-// repairs after loading; the badge words' sign bit; entering a finished score into the lists.
-// Depends on: tests/common/play_world.h, host/app.h (the stored state), gtest.
+// repairs after loading; the badge words' sign bit; a damaged record kept aside and reported;
+// entering a finished score into the lists.
+// Depends on: tests/common/play_world.h, tests/common/files.h, host/app.h (the stored state),
+// gtest.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/app.h"
+#include "tests/common/files.h"
 #include "tests/common/play_world.h"
 
 namespace {
@@ -180,6 +186,112 @@ TEST_F(Record, BadgeFlag31AloneIsTheSignBit) {
     EXPECT_TRUE(app->m_Badges[31]);
     EXPECT_FALSE(app->m_Badges[30]);
 }
+
+// What a player may find in the state file: no file (a first start), a whole record, or one
+// damaged in some way.
+enum class Stored { kMissing, kWhole, kEmpty, kRandomBytes, kBadgeChecksumWrong, kCutShort };
+
+std::string StoredBytes(Stored stored, const std::string& whole) {
+    std::vector<std::string> parts;
+    switch (stored) {
+        case Stored::kMissing:
+        case Stored::kEmpty:
+            return "";
+        case Stored::kWhole:
+            return whole;
+        case Stored::kRandomBytes: {
+            std::mt19937 random(7);
+            std::string bytes(2000, '\0');
+            for (char& b : bytes) b = char(random());
+            return bytes;
+        }
+        case Stored::kBadgeChecksumWrong:
+            parts = StoredParts();
+            parts[34] = std::to_string(std::stoll(parts[34]) + 1);
+            break;
+        case Stored::kCutShort:  // inside score group 1 (fields 56..76)
+            parts = StoredParts();
+            parts.resize(66);
+            break;
+    }
+    std::string text;
+    for (const std::string& p : parts) text += p + "|";
+    return stored == Stored::kCutShort ? text + "12" : text;
+}
+
+std::string Cwd() {
+    char path[4096];
+    return getcwd(path, sizeof path) ? path : "";
+}
+
+struct DamageCase {
+    std::string name;
+    Stored stored;
+    std::string reset;  // the sections the line names; empty when there is no line
+    bool copied;        // whether the file is kept beside the record
+};
+
+const char* const kAllSections =
+    "settings, badges, difficulty 1 scores, difficulty 2 scores and difficulty 3 scores";
+
+class DamagedRecord : public Record, public ::testing::WithParamInterface<DamageCase> {};
+
+// A record that cannot be read whole is kept once beside it before the first save replaces it,
+// and one line on standard error names the sections reset and the copy; a first start (no
+// record yet) is not a damaged record.
+TEST_P(DamagedRecord, IsKeptAsideAndReported) {
+    const DamageCase& t = GetParam();
+    std::string bytes = StoredBytes(t.stored, testfs::ReadFile(".vesperstate"));
+    if (t.stored == Stored::kMissing) {
+        unlink(".vesperstate");
+    } else {
+        testfs::WriteFile(".vesperstate", bytes);
+    }
+    testfs::WriteFile(".vesperstate.damaged", "an older copy");
+    ClearEverything(app);
+
+    testing::internal::CaptureStderr();
+    Load(app);
+    std::string said = testing::internal::GetCapturedStderr();
+
+    std::string line;
+    if (!t.reset.empty()) {
+        line = std::string(t.stored == Stored::kEmpty ? "The saved record was empty: "
+                                                      : "The saved record was damaged: ") +
+               t.reset + " went back to their defaults";
+        if (t.copied) line += "; the damaged record is kept in " + Cwd() + "/.vesperstate.damaged";
+        line += "\n";
+    }
+    EXPECT_EQ(said, line);
+    EXPECT_EQ(testfs::ReadFile(".vesperstate.damaged"), t.copied ? bytes : "an older copy");
+
+    // The sections named went back to their defaults (the others are the Record tests' concern).
+    auto reset = [&](const std::string& section) { return t.reset.find(section) != std::string::npos; };
+    EXPECT_TRUE(!reset("settings") || app->m_Settings[7] == 0);
+    EXPECT_TRUE(!reset("badges") || !app->m_Badges[31]);
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_TRUE(!reset("difficulty " + std::to_string(g + 1) + " scores") ||
+                    app->m_HighScores[10 * g + 4] == 0)
+            << g;
+    }
+
+    app->p_Save();  // the first save replaces the record, not the copy
+    EXPECT_EQ(testfs::ReadFile(".vesperstate.damaged"), t.copied ? bytes : "an older copy");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, DamagedRecord,
+    ::testing::Values(
+        DamageCase{"MissingIsAFirstStart", Stored::kMissing, "", false},
+        DamageCase{"Whole", Stored::kWhole, "", false},
+        DamageCase{"EmptyHasNothingToKeep", Stored::kEmpty, kAllSections, false},
+        // Its fields are no numbers and read as 0, and an empty badge section's
+        // checksum is 0: the badges read as none earned, the rest goes back.
+        DamageCase{"RandomBytes", Stored::kRandomBytes,
+                   "settings, difficulty 1 scores, difficulty 2 scores and difficulty 3 scores", true},
+        DamageCase{"OneChecksumWrong", Stored::kBadgeChecksumWrong, "badges", true},
+        DamageCase{"CutShort", Stored::kCutShort, "difficulty 2 scores and difficulty 3 scores", true}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
 struct EntryCase {
     std::string name;

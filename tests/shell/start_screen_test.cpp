@@ -1,9 +1,11 @@
 // The start screen: the warning's texts, colours and layout, and what continues to the
-// loader and the menu (a click, or A/B/X/Y on the keyboard or joystick 0 only).
+// loader and the menu (a click, or A/B/X/Y on the keyboard or joystick 0 only; a key held, or
+// tapped between two updates).
 // Depends on: tests/common/game_fixture.h.
 #include "tests/common/game_fixture.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -85,28 +87,34 @@ const ContinueCase kContinues[] = {
     {"LB key", 'B', -1, 0, false, false},    {"nothing", 0, -1, 0, false, false},
 };
 
+// Every key case twice: held, and tapped (pressed and released before the update runs).
 TEST_F(StartScreenTest, ClickOrButtonArmsTheLoaderAndMovesToTheMenu) {
     for (const ContinueCase& c : kContinues) {
-        Boot();
-        host->RunUpdates(1);
-        if (c.key) host->KeyDown(c.key);
-        if (c.joy >= 0) {
-            for (int j = 0; j <= c.joy; ++j) host->Joystick(j).present = true;
-            host->Joystick(c.joy).buttons[c.button] = true;
-        }
-        if (c.click) host->MouseDown(0, 320, 240);
-        host->RunUpdates(1);
-        if (c.continues) {
-            EXPECT_EQ(app->m_Mode, ids::kModeMenu) << c.name;
-            EXPECT_EQ(app->m_LoadStep, 2) << c.name;  // the first stage ran in the same update
-            EXPECT_EQ(app->m_InputLatch, 1) << c.name;
-            EXPECT_EQ(host->UpdateRate(), 60) << c.name;
-            EXPECT_EQ(updateRate, 60) << c.name;
-            EXPECT_FLOAT_EQ(app->m_BackB, 80) << c.name;  // the loading screen is up
-        } else {
-            EXPECT_EQ(app->m_Mode, ids::kModeStart) << c.name;
-            EXPECT_EQ(app->m_LoadStep, 0) << c.name;
-            EXPECT_EQ(host->UpdateRate(), 30) << c.name;
+        for (bool tap : {false, true}) {
+            if (tap && !c.key) continue;
+            std::string name = std::string(c.name) + (tap ? " tapped" : "");
+            Boot();
+            host->RunUpdates(1);
+            if (c.key) host->KeyDown(c.key);
+            if (tap) host->KeyUp(c.key);
+            if (c.joy >= 0) {
+                for (int j = 0; j <= c.joy; ++j) host->Joystick(j).present = true;
+                host->Joystick(c.joy).buttons[c.button] = true;
+            }
+            if (c.click) host->MouseDown(0, 320, 240);
+            host->RunUpdates(1);
+            if (c.continues) {
+                EXPECT_EQ(app->m_Mode, ids::kModeMenu) << name;
+                EXPECT_EQ(app->m_LoadStep, 2) << name;  // the first stage ran in the same update
+                EXPECT_EQ(app->m_InputLatch, 1) << name;
+                EXPECT_EQ(host->UpdateRate(), 60) << name;
+                EXPECT_EQ(updateRate, 60) << name;
+                EXPECT_FLOAT_EQ(app->m_BackB, 80) << name;  // the loading screen is up
+            } else {
+                EXPECT_EQ(app->m_Mode, ids::kModeStart) << name;
+                EXPECT_EQ(app->m_LoadStep, 0) << name;
+                EXPECT_EQ(host->UpdateRate(), 30) << name;
+            }
         }
     }
 }
