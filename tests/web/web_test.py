@@ -392,6 +392,16 @@ PAD_A, PAD_UP, PAD_DOWN, PAD_LEFT, PAD_RIGHT = 0, 12, 13, 14, 15
 PAD_DIRECTIONS = {"Up": PAD_UP, "Down": PAD_DOWN, "Left": PAD_LEFT, "Right": PAD_RIGHT}
 
 
+# The menu's three difficulty buttons at rest, the highlighted one drawn large (the options cog
+# beside them turns on its own, so it is left out).
+DIFFICULTY_BUTTONS = (100, 320, 470, 445)
+
+
+def difficulty_buttons(shot):
+    x0, y0, x1, y1 = DIFFICULTY_BUTTONS
+    return b"".join(shot.px[3 * (y * shot.w + x0):3 * (y * shot.w + x1)] for y in range(y0, y1))
+
+
 def gamepad_walks_and_chooses(run):
     """A standard-mapping pad: A leaves the warning screen, the d-pad walks the menu's strip and
     back, A starts a game by pad, the d-pad walks the hero."""
@@ -407,14 +417,14 @@ def gamepad_walks_and_chooses(run):
 
     pad_press(PAD_A)
     game.wait_mode("the menu after the pad's A", MODE_MENU, timeout=LOAD_S)
-    first = game.shot("menu", game.at_rest("the menu", is_menu))
+    first = difficulty_buttons(game.shot("menu", game.at_rest("the menu", is_menu)))
     pad_press(PAD_RIGHT)
-    second = game.shot("menu-right", game.at_rest("the menu after d-pad right", is_menu))
-    if second.px == first.px:
+    second = difficulty_buttons(game.shot("menu-right", game.at_rest("the menu after d-pad right", is_menu)))
+    if second == first:
         raise StepFailed("d-pad right did not move the menu's highlight")
     pad_press(PAD_LEFT)
-    back = game.shot("menu-left", game.at_rest("the menu after d-pad left", is_menu))
-    if back.px != first.px:
+    back = difficulty_buttons(game.shot("menu-left", game.at_rest("the menu after d-pad left", is_menu)))
+    if back != first:
         raise StepFailed("d-pad left did not bring the menu back to its first difficulty")
 
     pad_press(PAD_A)
