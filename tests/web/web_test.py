@@ -43,6 +43,8 @@ PLATFORM_KEYBOARD, PLATFORM_JOYSTICK, PLATFORM_TOUCH = 0, 1, 2
 START_BUTTON = (570, 432)
 STOPPED_LINE = "Tumbletop has stopped"
 RECORD_NAME = ".vesperstate"
+# Game frames a screen must stay unchanged to count as at rest (its slides and fades are over).
+REST_FRAMES = 20
 # Time-outs, generous for a loaded two-core machine running SwiftShader.
 LOAD_S, SCREEN_S, MOVE_S = 60, 30, 60
 
@@ -140,14 +142,21 @@ class Game:
         return wait_until(what, lambda: (lambda s: s if ready(s) else None)(self.grab()), timeout, 0.1)
 
     def at_rest(self, what, ready, timeout=SCREEN_S):
-        """A screen that ready(shot) accepts and that two grabs in a row show the same."""
+        """A screen that ready(shot) accepts and that stays the same over REST_FRAMES of the
+        game's frames (two grabs with no frame between them would prove nothing)."""
         last = {}
 
         def settled():
+            frames = self.probe()["frames"]
             shot = self.grab()
-            same = ready(shot) and last.get("px") == shot.px
-            last["px"] = shot.px
-            return shot if same else None
+            if not ready(shot):
+                last.clear()
+                return None
+            if last.get("px") == shot.px and frames >= last["frames"] + REST_FRAMES:
+                return shot
+            if last.get("px") != shot.px:
+                last.update(px=shot.px, frames=frames)
+            return None
         return wait_until(what + " at rest", settled, timeout, 0.2)
 
     def page_point(self, gx, gy):
