@@ -13,8 +13,9 @@
 // rewrites golden/frames.txt and every golden/<screen>.png in the source tree; look at the
 // pictures, then commit them with the change.
 //
-// Depends on: tests/common/scripted_window_game.h (the scripted game), frame_png.h, the generated
-// data (TUMBLETOP_DATA), the reference folder (TT_GOLDEN_DIR), an X server, GoogleTest.
+// Depends on: tests/common/golden_walk.h (the walk), scripted_window_game.h (the scripted game in
+// a window), frame_png.h, the generated data (TUMBLETOP_DATA), the reference folder
+// (TT_GOLDEN_DIR), an X server, GoogleTest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,81 +23,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/common/files.h"
+#include "tests/common/golden_walk.h"
 #include "tests/common/scripted_window_game.h"
 #include "tests/common/frame_png.h"
 
 namespace {
 
 using scripted::Driver;
+using scripted::GoldenScreen;
 using scripted::kHeight;
 using scripted::kWidth;
-
-// ---- the walk through the screens ------------------------------------------------------------
-
-struct Screen {
-    const char* name;
-    std::function<void(Driver&)> reach;  // from where the previous screen left the game
-};
-
-// Updates after each step, long enough for every slide and fade on the way to come to rest.
-constexpr int kLoaderStagesShown = 12;
-constexpr int kBoxSettle = 45;
-constexpr int kCreditsSettle = 90;
-constexpr int kRoomSettle = 90;
-constexpr int kPauseSettle = 30;
-constexpr int kGameOverSettle = 60;
-constexpr int kMenuItems = 4;  // three difficulties, then the options cog
-
-void PressTimes(Driver& d, int key, int times) {
-    for (int i = 0; i < times; ++i) d.Press(key);
-}
-
-const std::vector<Screen>& Walk() {
-    static const std::vector<Screen> walk = {
-        {"warning", [](Driver& d) { d.Frames(scripted::kWarningSettle); }},
-        {"loading", [](Driver& d) { d.StartLoading(kLoaderStagesShown); }},
-        {"menu", [](Driver& d) { d.FinishLoadingToMenu(); }},
-        {"options",
-         [](Driver& d) {
-             PressTimes(d, kKeyRight, kMenuItems);  // to the cog
-             d.Press(kKeyEnter);
-             d.Frames(kBoxSettle);
-         }},
-        {"credits",
-         [](Driver& d) {
-             d.Press(kKeyEscape);  // the box closes
-             d.Frames(kBoxSettle);
-             PressTimes(d, kKeyLeft, kMenuItems);  // back to the first difficulty
-             d.Press(kKeyO);
-             d.Frames(kCreditsSettle);
-         }},
-        {"play",
-         [](Driver& d) {
-             d.Press(kKeyEscape);  // the credits close
-             d.Frames(kCreditsSettle);
-             d.StartGame(kRoomSettle);
-         }},
-        {"pause",
-         [](Driver& d) {
-             d.Press(kKeyEscape);
-             d.Frames(kPauseSettle);
-         }},
-        {"gameover",
-         [](Driver& d) {
-             d.Press(kKeyLeft);  // to the quit button
-             d.Press(kKeyEnter);
-             d.Frames(kGameOverSettle);
-         }},
-    };
-    return walk;
-}
 
 // ---- references --------------------------------------------------------------------------------
 
@@ -186,7 +128,7 @@ TEST(GoldenFramesXvfbTest, EveryScreenMatchesItsReference) {
     ASSERT_TRUE(driver.Boot()) << "no display or no window: run under xvfb-run";
 
     std::vector<std::pair<std::string, std::string>> written;
-    for (const Screen& screen : Walk()) {
+    for (const GoldenScreen<Driver>& screen : scripted::GoldenWalk<Driver>()) {
         screen.reach(driver);
         driver.UpdateAndRender();
         std::vector<unsigned> frame = driver.ReadFrame();
