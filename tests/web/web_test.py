@@ -401,14 +401,16 @@ PAD_A, PAD_UP, PAD_DOWN, PAD_LEFT, PAD_RIGHT = 0, 12, 13, 14, 15
 PAD_DIRECTIONS = {"Up": PAD_UP, "Down": PAD_DOWN, "Left": PAD_LEFT, "Right": PAD_RIGHT}
 
 
-# The menu's three difficulty buttons at rest, the highlighted one drawn large (the options cog
-# beside them turns on its own, so it is left out).
-DIFFICULTY_BUTTONS = (100, 320, 470, 445)
+# The first difficulty button's green body, which fills its place only while that button is the
+# highlighted one (drawn large); the button bobs a pixel or two at its edges, so its green is
+# counted rather than its pixels compared.
+EASY_GREEN = (78, 164, 75)
+EASY_BOX = (190, 320, 310, 445)
+EASY_HIGHLIGHTED = 1000
 
 
-def difficulty_buttons(shot):
-    x0, y0, x1, y1 = DIFFICULTY_BUTTONS
-    return b"".join(shot.px[3 * (y * shot.w + x0):3 * (y * shot.w + x1)] for y in range(y0, y1))
+def first_difficulty_highlighted(shot):
+    return shot.count(EASY_GREEN, 6, *EASY_BOX) > EASY_HIGHLIGHTED
 
 
 def gamepad_walks_and_chooses(run):
@@ -426,14 +428,13 @@ def gamepad_walks_and_chooses(run):
 
     pad_press(PAD_A)
     game.wait_mode("the menu after the pad's A", MODE_MENU, timeout=LOAD_S)
-    first = difficulty_buttons(game.shot("menu", game.at_rest("the menu", is_menu)))
+    if not first_difficulty_highlighted(game.shot("menu", game.at_rest("the menu", is_menu))):
+        raise StepFailed("the menu did not open on its first difficulty")
     pad_press(PAD_RIGHT)
-    second = difficulty_buttons(game.shot("menu-right", game.at_rest("the menu after d-pad right", is_menu)))
-    if second == first:
+    if first_difficulty_highlighted(game.shot("menu-right", game.at_rest("the menu after d-pad right", is_menu))):
         raise StepFailed("d-pad right did not move the menu's highlight")
     pad_press(PAD_LEFT)
-    back = difficulty_buttons(game.shot("menu-left", game.at_rest("the menu after d-pad left", is_menu)))
-    if back != first:
+    if not first_difficulty_highlighted(game.shot("menu-left", game.at_rest("the menu after d-pad left", is_menu))):
         raise StepFailed("d-pad left did not bring the menu back to its first difficulty")
 
     pad_press(PAD_A)
