@@ -2,38 +2,24 @@
 # its own with OpenAL Soft recording the mix to a wave file, real X input, window grabs with
 # colour checks, the captured sound, and the game's record file. Everything waits on a condition
 # with a deadline; nothing relies on a fixed pause being long enough.
-# Depends on: Python 3 standard library; Xvfb, xdotool, ImageMagick's import, xmessage
+# Depends on: Python 3 standard library, tests/common/testkit.py; Xvfb, xdotool, ImageMagick's import, xmessage
 # (x11-utils) on the PATH.
 #
 # Sections: errors and waiting | X server | screen grabs | the game process | sound capture |
 #           the record file
 
-import ctypes
 import os
 import shutil
 import signal
 import struct
 import subprocess
-import time
+import sys
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from testkit import StepFailed, die_with_parent, wait_until  # noqa: E402,F401
+
 # ============================================================================ errors and waiting
-
-
-class StepFailed(Exception):
-    """A step of the play-through did not see what it waited for."""
-
-
-def wait_until(what, check, timeout, interval=0.05):
-    """Calls check() until it returns something true and returns that; fails after timeout s."""
-    deadline = time.monotonic() + timeout
-    while True:
-        result = check()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise StepFailed("timed out after %.0f s waiting for %s" % (timeout, what))
-        time.sleep(interval)
 
 
 def run(args, env, timeout=30, check=True):
@@ -88,14 +74,8 @@ class XServer:
         stop_process(self.proc)
 
 
-def _die_with_parent():
-    """Runs in each child before it starts: if this test is killed outright (a test timeout),
-    the kernel kills the child too, so no X server or game is ever left behind."""
-    ctypes.CDLL(None).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
-
-
 def spawn(args, **kwargs):
-    return subprocess.Popen(args, start_new_session=True, preexec_fn=_die_with_parent, **kwargs)
+    return subprocess.Popen(args, start_new_session=True, preexec_fn=die_with_parent, **kwargs)
 
 
 def stop_process(proc, grace=3):
@@ -397,13 +377,18 @@ class Capture:
 SECTION_SIZES = (26, 9, 8 * 21)
 
 
-def read_record(path):
-    """The game's record as a list of integers; checks its shape (every integer followed by "|")."""
-    with open(path, "rb") as f:
-        text = f.read().decode("utf-8")
+def parse_record(text):
+    """The game's record text as a list of integers; checks its shape (every integer followed by
+    "|")."""
     if not text.endswith("|"):
         raise StepFailed("the record does not end with a separator: %r" % text[-40:])
     return [int(part) for part in text[:-1].split("|")]
+
+
+def read_record(path):
+    """The game's record file as a list of integers."""
+    with open(path, "rb") as f:
+        return parse_record(f.read().decode("utf-8"))
 
 
 def wrap32(value):

@@ -6,13 +6,12 @@
 # input, a hidden page, screenshots (decoded to RGB), console errors and exceptions.
 # Everything waits for a counted event or a probed state with a deadline; nothing relies on a
 # fixed pause being long enough.
-# Depends on: Python 3 standard library, python3-websocket (Debian), chromium (Debian) on the PATH.
+# Depends on: Python 3 standard library, tests/common/testkit.py, python3-websocket (Debian), chromium (Debian) on the PATH.
 #
 # Sections: errors and waiting | static server | browser | page | keys | pictures
 
 import base64
 import contextlib
-import ctypes
 import functools
 import http.server
 import json
@@ -21,6 +20,7 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -28,23 +28,10 @@ import zlib
 
 import websocket
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from testkit import StepFailed, die_with_parent, wait_until  # noqa: E402,F401
+
 # ============================================================================ errors and waiting
-
-
-class StepFailed(Exception):
-    """A step did not see what it waited for."""
-
-
-def wait_until(what, check, timeout, interval=0.05):
-    """Calls check() until it returns something true and returns that; fails after timeout s."""
-    deadline = time.monotonic() + timeout
-    while True:
-        result = check()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise StepFailed("timed out after %.0f s waiting for %s" % (timeout, what))
-        time.sleep(interval)
 
 
 # ============================================================================ static server
@@ -108,12 +95,6 @@ CHROMIUM_FLAGS = [
 # The autoplay policy is left at Chromium's default on purpose: audio must wait for a gesture.
 
 
-def _die_with_parent():
-    """Runs in the browser before it starts: if the test is killed outright (a ctest time-out),
-    the kernel kills the browser too."""
-    ctypes.CDLL(None).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
-
-
 def find_chromium():
     for name in ("chromium", "chromium-browser", "google-chrome"):
         path = shutil.which(name)
@@ -141,7 +122,7 @@ class Browser:
                 [exe, "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (width, height)]
                 + CHROMIUM_FLAGS + list(extra_flags) + ["about:blank"],
                 stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True,
-                preexec_fn=_die_with_parent)
+                preexec_fn=die_with_parent)
             log.close()
             port, path = self._read_active_port()
             self.ws = websocket.create_connection("ws://127.0.0.1:%d%s" % (port, path),

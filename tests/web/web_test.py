@@ -30,7 +30,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import cdp  # noqa: E402
 from cdp import StepFailed, wait_until  # noqa: E402
-from harness import Shot, record_problems, score_lists  # noqa: E402
+from harness import Shot, parse_record, record_problems, score_lists  # noqa: E402
 from play_through import (is_game_over, is_menu, is_paused, is_play, is_warning,  # noqa: E402
                           menu_lists, quit_is_highlighted)
 
@@ -246,10 +246,7 @@ def stored_record(game):
 
 def record_values(stored):
     """The record's integers, checked for shape and checksums as on the desktop."""
-    text = stored["text"]
-    if not text.endswith("|"):
-        raise StepFailed("the stored record does not end with a separator: %r" % text[-40:])
-    values = [int(part) for part in text[:-1].split("|")]
+    values = parse_record(stored["text"])
     problems = record_problems(values)
     if problems:
         raise StepFailed("the stored record is broken (%s)" % ", ".join(problems))
