@@ -2,7 +2,7 @@
 // command and reading what it printed, short pauses, reading the screen back as RGB bytes, and
 // starting the tumbletop binary in a throwaway folder of its own and ending it again.
 // Depends on: POSIX (popen, fork, exec, waitpid), files.h (reading and writing files), ImageMagick's import
-// (GrabRgb), GoogleTest (the launch asserts). Header only: each test program includes it as it needs.
+// (GrabRgb), xdotool (ServerAnswers), GoogleTest (the launch asserts). Header only: each test program includes it as it needs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -51,6 +51,17 @@ inline bool GrabRgb(const std::string& window, const std::string& file, int w, i
     return whole;
 }
 
+// True once the X server named by DISPLAY answers, within about ten seconds. Twice on a loaded
+// machine a game started at once under xvfb-run could not open its display; the game tries only
+// once, so the test first waits for a server that answers.
+inline bool ServerAnswers() {
+    for (int i = 0; i < 200; ++i) {
+        if (system("xdotool getmouselocation >/dev/null 2>&1") == 0) return true;
+        Pause(50);
+    }
+    return false;
+}
+
 // Makes a fresh folder from the mkdtemp `pattern` with the game's data linked in as data/ and
 // an OpenAL Soft configuration holding `alsoftConf(dir)`, and starts `binary` there. The child's
 // pid and the folder are handed back; call from SetUp inside ASSERT_NO_FATAL_FAILURE.
@@ -62,6 +73,7 @@ inline void LaunchGame(const char* binary, const char* data, const char* pattern
     ASSERT_EQ(symlink(data, (*dir + "/data").c_str()), 0);
     std::string conf = *dir + "/alsoft.conf";
     ASSERT_TRUE(testfs::WriteFile(conf, alsoftConf(*dir)));
+    ASSERT_TRUE(ServerAnswers()) << "the X server did not answer";
     *pid = fork();
     if (*pid == 0) {
         if (chdir(dir->c_str()) != 0) _exit(90);
