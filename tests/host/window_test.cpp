@@ -83,25 +83,37 @@ int WaitForExit(pid_t pid) {
     return -1;
 }
 
-TEST(GameBinary, OpensCentredWindowAndEndsOnCloseRequest) {
-    testfs::ScratchDir dir;
-    std::string data = std::string(TUMBLETOP_BUILD_DIR) + "/data";
-    ASSERT_EQ(symlink(data.c_str(), "data"), 0) << "cannot link the data folder";
+// Starts the real program in the current folder (its data linked in beforehand), with silent
+// sound; call inside ASSERT_NO_FATAL_FAILURE.
+void StartGame(pid_t* pid) {
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "no X display (run under xvfb-run)";
     char program[] = TUMBLETOP_BINARY;
     char* args[] = {program, nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program, nullptr, nullptr, args, environ), 0);
+    ASSERT_EQ(posix_spawn(pid, program, nullptr, nullptr, args, environ), 0);
+}
 
+// The game's window once it appears, within about 30 seconds; 0 if none did.
+Window WaitForGameWindow(Display* display) {
     Window w = 0;
     for (int i = 0; i < 3000 && !w; ++i) {
         w = FindWindow(display, DefaultRootWindow(display), "Tumbletop");
         if (!w) usleep(10000);
     }
+    return w;
+}
+
+TEST(GameBinary, OpensCentredWindowAndEndsOnCloseRequest) {
+    testfs::ScratchDir dir;
+    std::string data = std::string(TUMBLETOP_BUILD_DIR) + "/data";
+    ASSERT_EQ(symlink(data.c_str(), "data"), 0) << "cannot link the data folder";
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "no X display (run under xvfb-run)";
+    pid_t pid = 0;
+    ASSERT_NO_FATAL_FAILURE(StartGame(&pid));
+
+    Window w = WaitForGameWindow(display);
     ASSERT_NE(w, 0u) << "no window titled Tumbletop appeared";
 
     XWindowAttributes attrs;
@@ -213,19 +225,11 @@ TEST(GameBinary, OneMissingPictureStillStarts) {
         std::filesystem::create_directories("data");
         std::filesystem::create_symlink(entry.path(), "data/" + name);
     }
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "no X display (run under xvfb-run)";
-    char program[] = TUMBLETOP_BINARY;
-    char* args[] = {program, nullptr};
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program, nullptr, nullptr, args, environ), 0);
-    Window w = 0;
-    for (int i = 0; i < 3000 && !w; ++i) {
-        w = FindWindow(display, DefaultRootWindow(display), "Tumbletop");
-        if (!w) usleep(10000);
-    }
+    ASSERT_NO_FATAL_FAILURE(StartGame(&pid));
+    Window w = WaitForGameWindow(display);
     EXPECT_NE(w, 0u) << "no window titled Tumbletop appeared";
     if (w) SendDeleteWindow(display, w);
     EXPECT_EQ(WaitForExit(pid), 0);
